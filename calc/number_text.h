@@ -1,0 +1,42 @@
+// Number texts of the dialogs: how a field shows a number and how it reads one back.
+// Everything here is independent of the C locale, so a decimal-comma locale changes nothing.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace zelk {
+
+// At most this many characters of a field's text are read; the rest is not looked at.
+inline constexpr std::size_t kFieldReadLength = 31;
+
+inline constexpr const char* kNotAnInteger = "请键入一个整数。";
+inline constexpr const char* kNotANumber = "请键入一个数。";
+
+// Integer field text: blanks and tabs, optional sign, digits, then only blanks and tabs.
+// A result of 0 counts only when the first non-blank character is "0".
+std::optional<int> ReadIntegerText(std::string_view text);
+
+// Double field text: as the integer, with an optional point and exponent. "", "-0" and ".0"
+// fail; so does a number too large for a double.
+std::optional<double> ReadDoubleText(std::string_view text);
+
+// "%d".
+std::string ShowInteger(long long value);
+// "%.15g": what a field shows.
+std::string ShowDouble(double value);
+// "%.2f": what reports and stored results use.
+std::string FormatFixed2(double value);
+
+// The value written as "%.2f" and read back: two-decimal rounding of stored results.
+double RoundTo2(double value);
+
+// The C library's atof: leading white space skipped, the longest leading decimal number taken,
+// 0 when there is none.
+double LeadingNumber(std::string_view text);
+
+// "“请填入一个在%1和%2之间的数字。”" with its bounds written as fields show them.
+std::string RangeMessage(double low, double high);
+
+}  // namespace zelk
