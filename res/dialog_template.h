@@ -10,17 +10,17 @@ namespace zelk::res {
 inline constexpr int kNoId = -1;  // a static text that no code addresses
 
 enum class ControlKind {
-    Static,      // a label or unit text
+    Static,  // a label or unit text
     Edit,
     PushButton,
     GroupBox,
     RadioButton,
     CheckBox,
-    ComboBox,    // drop-down list unless kEditable
+    ComboBox,  // drop-down list unless kEditable
     ListBox,
-    ListView,    // report view with column headers
-    UpDown,      // arrows stepping the control just before it (its buddy)
-    Custom,      // a host for a view of the program's own (the rich-text pane)
+    ListView,  // report view with column headers
+    UpDown,    // arrows stepping the control just before it (its buddy)
+    Custom,    // a host for a view of the program's own (the rich-text pane)
 };
 
 // Styles of a control; a control without kTabStop is skipped by Tab.
@@ -37,19 +37,21 @@ enum ControlStyle : std::uint32_t {
     kHScroll = 1u << 8,
     kMultiLine = 1u << 9,
     kReadOnly = 1u << 10,
-    kEditable = 1u << 11,       // combo box whose text can be typed
-    kSort = 1u << 12,           // list box or combo box keeps its items sorted
-    kNotify = 1u << 13,         // list box notifies its parent
+    kEditable = 1u << 11,  // combo box whose text can be typed
+    kSort = 1u << 12,      // list box or combo box keeps its items sorted
+    kNotify = 1u << 13,    // list box notifies its parent
     kNoIntegralHeight = 1u << 14,
     kSingleSelection = 1u << 15,
     kNoSortHeader = 1u << 16,
-    kArrowKeys = 1u << 17,      // up-down reacts to Up/Down in its buddy
-    kAlignRight = 1u << 18,     // static text
+    kArrowKeys = 1u << 17,   // up-down reacts to Up/Down in its buddy
+    kAlignRight = 1u << 18,  // static text
     kAlignCenter = 1u << 19,
     kWantReturn = 1u << 20,
     kShowSelectionAlways = 1u << 21,
     kNoHideSelection = 1u << 22,
     kHidden = 1u << 23,
+    kAuto = 1u << 24,  // radio button that checks itself when clicked and clears the rest of its
+                       // group; without it a click only notifies the dialog
 };
 
 struct ControlTemplate {
@@ -66,7 +68,7 @@ enum DialogStyle : std::uint32_t {
     kCaption = 1u << 1,
     kSystemMenu = 1u << 2,  // close box only
     kModalFrame = 1u << 3,
-    kAppWindow = 1u << 4,   // a taskbar entry of its own although owned
+    kAppWindow = 1u << 4,  // a taskbar entry of its own although owned
     kChild = 1u << 5,
     kResizable = 1u << 6,
 };

@@ -3,11 +3,20 @@
 namespace zelk::res {
 
 extern const DialogTemplate kDialog102;
+extern const DialogTemplate kDialog133;
+extern const DialogTemplate kDialog134;
+extern const DialogTemplate kDialog137;
+extern const DialogTemplate kDialog138;
+extern const DialogTemplate kDialog141;
+extern const DialogTemplate kDialog30722;
 
 const DialogTemplate* FindDialogTemplate(int id) {
-    static const DialogTemplate* const kAll[] = {&kDialog102};
+    static const DialogTemplate* const kAll[] = {
+        &kDialog102, &kDialog133, &kDialog134, &kDialog137, &kDialog138, &kDialog141, &kDialog30722,
+    };
     for (const DialogTemplate* t : kAll) {
-        if (t->Id == id) return t;
+        if (t->Id == id)
+            return t;
     }
     return nullptr;
 }

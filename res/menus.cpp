@@ -1,0 +1,75 @@
+#include "res/menu.h"
+
+#include "res/resource_ids.h"
+
+namespace zelk::res {
+namespace {
+
+// Menu 128 of the print window. 打印设置 is handled by the application, the print commands by the
+// view, 退出 (which hides the print window and shows the calculation dialog) by the frame.
+constexpr MenuItem kMenu128[] = {
+    {0, "文件(&F)", 0, kMenuPopup},
+    {ID_FILE_PRINT, "打印(&P)...\tCtrl+P", 1, kMenuCommand},
+    {ID_FILE_PRINT_PREVIEW, "打印预览(&V)", 1, kMenuCommand},
+    {ID_FILE_PRINT_SETUP, "打印设置(&R)...", 1, kMenuCommand},
+    {0, "", 1, kMenuSeparator},
+    {ID_APP_EXIT, "退出(&X)", 1, kMenuCommand},
+};
+
+// The print window offers no document commands, so only printing has a key.
+constexpr Accelerator kAccel128[] = {
+    {ID_FILE_PRINT, kKeyP, kControl},
+};
+
+constexpr Accelerator kAccel30997[] = {
+    {ID_PREVIEW_NEXT, kKeyPageDown, kNoModifier},
+    {ID_PREVIEW_PREV, kKeyPageUp, kNoModifier},
+    {ID_PREVIEW_CLOSE, kKeyEscape, kNoModifier},
+};
+
+// The preview's toolbar. The page-count button names the view it switches to: 两页 while one page
+// is shown, 一页 (IDS_PREVIEW_ONEPAGE) while two are.
+constexpr ToolbarButton kToolbar30723[] = {
+    {ID_PREVIEW_PRINT, "打印(&P)..."}, {ID_PREVIEW_NEXT, "下一页(&N)"},
+    {ID_PREVIEW_PREV, "前一页(&V)"},   {ID_PREVIEW_NUMPAGE, "两页(&T)"},
+    {ID_PREVIEW_ZOOMIN, "放大(&I)"},   {ID_PREVIEW_ZOOMOUT, "缩小(&O)"},
+    {ID_PREVIEW_CLOSE, "关闭(&C)"},
+};
+
+constexpr MenuTemplate kMenus[] = {{IDR_MAINFRAME, kMenu128}};
+constexpr AcceleratorTable kAccelerators[] = {
+    {IDR_MAINFRAME, kAccel128},
+    {IDR_PREVIEW_ACCEL, kAccel30997},
+};
+constexpr ToolbarTemplate kToolbars[] = {{IDD_PREVIEW_BAR, kToolbar30723}};
+
+template <typename T, std::size_t N>
+const T* FindById(const T (&all)[N], int id) {
+    for (const T& t : all) {
+        if (t.Id == id)
+            return &t;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+const MenuTemplate* FindMenu(int id) {
+    return FindById(kMenus, id);
+}
+const AcceleratorTable* FindAcceleratorTable(int id) {
+    return FindById(kAccelerators, id);
+}
+const ToolbarTemplate* FindToolbar(int id) {
+    return FindById(kToolbars, id);
+}
+
+int AcceleratorCommand(const AcceleratorTable& table, int key, std::uint32_t modifiers) {
+    for (const Accelerator& a : table.Keys) {
+        if (a.Key == key && a.Modifiers == modifiers)
+            return a.Command;
+    }
+    return 0;
+}
+
+}  // namespace zelk::res

@@ -1,0 +1,92 @@
+#include "res/strings.h"
+
+#include <algorithm>
+
+#include "res/resource_ids.h"
+
+namespace zelk::res {
+namespace {
+
+// Kept in ascending order of id; the lookup relies on it.
+constexpr StringEntry kStrings[] = {
+    {IDS_OLE_INIT_FAILED, "OLE 程序初始化失败。请确认 OLE 程序库是正确的版本。"},
+    // Window title, (no document name), new-document name, (no filter), (no extension),
+    // document type id and name.
+    {IDS_DOCUMENT, "负荷计算打印\n\nZelk\n\n\nZelk.Document\nZelk Document"},
+    {IDS_APP_TITLE, "负荷计算"},
+    {IDS_IDLE_MESSAGE, "就绪"},
+    {ID_FILE_PRINT_SETUP, "改变打印机及打印选项\n打印设置"},
+    {ID_FILE_PRINT, "打印活动文档\n打印"},
+    {ID_FILE_PRINT_PREVIEW, "显示整页\n打印预览"},
+    {ID_APP_EXIT, "退出应用程序；提示保存文档\n退出"},
+    {ID_INDICATOR_CAPS, "大写"},
+    {ID_INDICATOR_NUM, "数字"},
+    {ID_INDICATOR_SCRL, "滚动"},
+    {IDS_UNTITLED, "无标题"},
+    // One page shown; two pages shown.
+    {IDS_PREVIEW_PAGEDESC, "第 %u 页 \n第 %u 页-第 %u 页 \n"},
+    {IDS_PREVIEW_ONEPAGE, "一页(&O)"},
+    {IDS_PREVIEW_TWOPAGE, "两页(&T)"},
+    {IDS_PRINT_ON_PORT, "于 %1"},
+    {IDS_PRINT_TO_FILE, "到 %1"},
+    {IDS_PRINT_PAGE_NUM, "第 %u 页"},
+    {IDS_PRINT_FILE_TITLE, "印出到文件"},
+    {IDS_PRINT_FILE_FILTER, "打印机文件 (*.prn)|*.prn|所有文件 (*.*)|*.*||"},
+    {IDS_PRINT_FILE_NAME, "Output.prn"},
+    {IDS_PRINT_FILE_EXT, "prn"},
+    {IDP_FAILED_TO_START_PRINT, "无法启动打印作业。"},
+    {IDP_PARSE_INT, "请键入一个整数。"},
+    {IDP_PARSE_REAL, "请键入一个数。"},
+    {IDP_PARSE_REAL_RANGE, "“请填入一个在%1和%2之间的数字。”"},
+    {IDP_FILE_NOT_FOUND, "没有找到 %1。"},
+    {IDP_FILE_BAD_PATH, "%1 的路径无效。"},
+    {IDP_FILE_ACCESS_DENIED, "拒绝访问 %1。"},
+    {IDP_FILE_DISK_FULL, "写入 %1 时磁盘已满。"},
+    {IDP_FILE_GENERIC, "访问 %1 时出现意外错误。"},
+    {IDP_FAILED_TO_OPEN_DOC, "无法打开文档。"},
+};
+
+constexpr bool Ascending() {
+    for (std::size_t i = 1; i < std::size(kStrings); ++i) {
+        if (kStrings[i - 1].Id >= kStrings[i].Id)
+            return false;
+    }
+    return true;
+}
+static_assert(Ascending(), "the string table must be in ascending order of id");
+
+}  // namespace
+
+std::span<const StringEntry> StringTable() {
+    return kStrings;
+}
+
+const char* LoadResourceString(int id) {
+    const auto* it = std::lower_bound(std::begin(kStrings), std::end(kStrings), id,
+                                      [](const StringEntry& e, int v) { return e.Id < v; });
+    if (it == std::end(kStrings) || it->Id != id)
+        return nullptr;
+    return it->Text;
+}
+
+std::string_view CommandPrompt(int command) {
+    const char* text = LoadResourceString(command);
+    if (text == nullptr)
+        return {};
+    std::string_view s(text);
+    return s.substr(0, s.find('\n'));
+}
+
+std::string_view CommandTip(int command) {
+    const char* text = LoadResourceString(command);
+    if (text == nullptr)
+        return {};
+    std::string_view s(text);
+    std::size_t nl = s.find('\n');
+    if (nl == std::string_view::npos)
+        return {};
+    s.remove_prefix(nl + 1);
+    return s.substr(0, s.find('\n'));
+}
+
+}  // namespace zelk::res

@@ -1,0 +1,27 @@
+// The program's string table: messages, titles and the status texts of the print window's
+// commands, looked up by resource number. Texts are UTF-8.
+#pragma once
+
+#include <span>
+#include <string_view>
+
+namespace zelk::res {
+
+struct StringEntry {
+    int Id;
+    const char* Text;
+};
+
+// Every string, in ascending order of id.
+std::span<const StringEntry> StringTable();
+
+// The string with this number, or nullptr.
+const char* LoadResourceString(int id);
+
+// A command's string is "prompt\ntip": the prompt goes into the status bar while the command's menu
+// item is highlighted, the tip names the command on a button. Both are empty when the command has
+// no string; the tip is empty when the string has no "\n".
+std::string_view CommandPrompt(int command);
+std::string_view CommandTip(int command);
+
+}  // namespace zelk::res
