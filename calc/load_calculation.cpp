@@ -7,9 +7,13 @@
 
 namespace {
 
-bool IsUsablePowerFactor(double cosPhi) { return cosPhi > 0 && cosPhi <= 1; }
+bool IsUsablePowerFactor(double cosPhi) {
+    return cosPhi > 0 && cosPhi <= 1;
+}
 
-double ClampUnit(double value) { return std::clamp(value, 0.0, 1.0); }
+double ClampUnit(double value) {
+    return std::clamp(value, 0.0, 1.0);
+}
 
 }  // namespace
 
@@ -22,14 +26,21 @@ void LoadCalculation::AddGroup(std::unique_ptr<EquipmentGroup> group) {
 }
 
 void LoadCalculation::RemoveLastGroup() {
-    if (!Groups.empty()) Groups.pop_back();
+    if (!Groups.empty())
+        Groups.pop_back();
 }
 
-EquipmentGroup& LoadCalculation::Current() { return *Groups.at(CurrentGroup - 1); }
+EquipmentGroup& LoadCalculation::Current() {
+    return *Groups.at(CurrentGroup - 1);
+}
 
-const EquipmentGroup& LoadCalculation::Current() const { return *Groups.at(CurrentGroup - 1); }
+const EquipmentGroup& LoadCalculation::Current() const {
+    return *Groups.at(CurrentGroup - 1);
+}
 
-double LoadCalculation::VoltageValue(const std::string& ue) { return zelk::LeadingNumber(ue); }
+double LoadCalculation::VoltageValue(const std::string& ue) {
+    return zelk::LeadingNumber(ue);
+}
 
 void LoadCalculation::PhaseFromVoltage(const std::string& voltageText) {
     if (voltageText == zelk::kVoltageThreePhase) {
@@ -41,7 +52,8 @@ void LoadCalculation::PhaseFromVoltage(const std::string& voltageText) {
 
 CalculationFault LoadCalculation::CheckCalculable() const {
     const double u = VoltageValue();
-    if (!(u > 0) || !std::isfinite(u)) return {CalculationFault::Kind::Voltage, 0};
+    if (!(u > 0) || !std::isfinite(u))
+        return {CalculationFault::Kind::Voltage, 0};
     const int count = std::min<int>(GroupCount, static_cast<int>(Groups.size()));
     for (int i = 0; i < count; ++i) {
         const EquipmentGroup& g = *Groups[i];
@@ -64,7 +76,8 @@ void LoadCalculation::CalculateGroup(const EquipmentGroup& g, double u) {
 }
 
 CalculationFault LoadCalculation::Calculate() {
-    if (CalculationFault fault = CheckCalculable()) return fault;
+    if (CalculationFault fault = CheckCalculable())
+        return fault;
     const double u = VoltageValue();
     const int count = std::min<int>(GroupCount, static_cast<int>(Groups.size()));
     for (int i = 0; i < count; ++i) {
@@ -109,32 +122,38 @@ void LoadCalculation::StoreIntoCurrentGroup() {
 
 bool LoadCalculation::AcceptKt(double previous) {
     const bool accepted = Kt >= 0 && Kt <= 1;
-    if (!accepted) Kt = previous;
+    if (!accepted)
+        Kt = previous;
     return accepted;
 }
 
 bool LoadCalculation::AcceptPs(double previous) {
     const bool accepted = Ps >= 0;
-    if (!accepted) Ps = previous;
+    if (!accepted)
+        Ps = previous;
     StoreIntoCurrentGroup();
     return accepted;
 }
 
 bool LoadCalculation::AcceptKx(double previous) {
     const bool accepted = Kx >= 0 && Kx <= 1;
-    if (!accepted) Kx = previous;
+    if (!accepted)
+        Kx = previous;
     StoreIntoCurrentGroup();
     return accepted;
 }
 
 bool LoadCalculation::AcceptCosPhi(double previous) {
     const bool accepted = IsUsablePowerFactor(CosPhi);
-    if (!accepted) CosPhi = previous;
+    if (!accepted)
+        CosPhi = previous;
     StoreIntoCurrentGroup();
     return accepted;
 }
 
-void LoadCalculation::StepKt(int delta) { Kt = ClampUnit(Kt - 0.1 * delta); }
+void LoadCalculation::StepKt(int delta) {
+    Kt = ClampUnit(Kt - 0.1 * delta);
+}
 
 void LoadCalculation::StepKx(int delta) {
     Kx = ClampUnit(Kx - 0.1 * delta);
@@ -143,8 +162,10 @@ void LoadCalculation::StepKx(int delta) {
 
 void LoadCalculation::StepCosPhi(int delta) {
     CosPhi -= 0.1 * delta;
-    if (CosPhi <= 0) CosPhi = 0.1;
-    if (CosPhi > 1) CosPhi = 1;
+    if (CosPhi <= 0)
+        CosPhi = 0.1;
+    if (CosPhi > 1)
+        CosPhi = 1;
     StoreIntoCurrentGroup();
 }
 
@@ -175,8 +196,10 @@ GroupCountChange LoadCalculation::StepGroupCount(int delta) {
 }
 
 GroupCountChange LoadCalculation::ResizeGroups() {
-    while (static_cast<int>(Groups.size()) < GroupCount) AddGroup(NewGroup());
-    while (static_cast<int>(Groups.size()) > GroupCount) RemoveLastGroup();
+    while (static_cast<int>(Groups.size()) < GroupCount)
+        AddGroup(NewGroup());
+    while (static_cast<int>(Groups.size()) > GroupCount)
+        RemoveLastGroup();
     if (CurrentGroup > GroupCount) {
         CurrentGroup = 1;
         return GroupCountChange::CurrentReset;
@@ -200,14 +223,18 @@ bool LoadCalculation::HasNextGroup() const {
     return static_cast<int>(Groups.size()) > CurrentGroup;
 }
 
-bool LoadCalculation::HasPreviousGroup() const { return CurrentGroup > 1; }
+bool LoadCalculation::HasPreviousGroup() const {
+    return CurrentGroup > 1;
+}
 
 void LoadCalculation::NextGroup() {
-    if (HasNextGroup()) ++CurrentGroup;
+    if (HasNextGroup())
+        ++CurrentGroup;
 }
 
 void LoadCalculation::PreviousGroup() {
-    if (HasPreviousGroup()) --CurrentGroup;
+    if (HasPreviousGroup())
+        --CurrentGroup;
 }
 
 std::string LoadCalculation::GroupParametersCaption() const {
@@ -219,8 +246,10 @@ std::string LoadCalculation::GroupResultsCaption() const {
 }
 
 void LoadCalculation::Reset() {
-    while (Groups.size() > 1) RemoveLastGroup();
-    if (Groups.empty()) AddGroup(NewGroup());
+    while (Groups.size() > 1)
+        RemoveLastGroup();
+    if (Groups.empty())
+        AddGroup(NewGroup());
     CurrentGroup = 1;
     *Groups.front() = EquipmentGroup(0, 1.0, 1.0, 0, 0, 0, 0, 0);
     GroupCount = 1;

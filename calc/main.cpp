@@ -1,11 +1,12 @@
 #include <QApplication>
-#include <QLabel>
+
+#include "calc/load_calc_dlg.h"
+#include "platform/app_setup.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    QLabel window(QStringLiteral("需用系数法负荷计算"));
-    window.setWindowTitle(QStringLiteral("需用系数法负荷计算"));
-    window.resize(400, 300);
-    window.show();
+    zelk::SetUpApplication(app);
+    auto* dialog = new CLoadCalcDlg();
+    QObject::connect(dialog, &CLoadCalcDlg::Left, &app, &QApplication::quit);
     return app.exec();
 }

@@ -13,14 +13,16 @@ class Converter {
 public:
     Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
     ~Converter() {
-        if (cd_ != reinterpret_cast<iconv_t>(-1)) iconv_close(cd_);
+        if (cd_ != reinterpret_cast<iconv_t>(-1))
+            iconv_close(cd_);
     }
     Converter(const Converter&) = delete;
     Converter& operator=(const Converter&) = delete;
 
     GbkResult Run(std::string_view in) {
         GbkResult result;
-        if (cd_ == reinterpret_cast<iconv_t>(-1)) return Failed(0);
+        if (cd_ == reinterpret_cast<iconv_t>(-1))
+            return Failed(0);
         std::vector<char> out(in.size() * 2 + 16);
         char* inPtr = const_cast<char*>(in.data());
         std::size_t inLeft = in.size();
@@ -30,7 +32,8 @@ public:
             if (iconv(cd_, &inPtr, &inLeft, &outPtr, &outLeft) != static_cast<std::size_t>(-1)) {
                 continue;
             }
-            if (errno != E2BIG) return Failed(in.size() - inLeft);
+            if (errno != E2BIG)
+                return Failed(in.size() - inLeft);
             const std::size_t used = out.size() - outLeft;
             out.resize(out.size() * 2);
             outPtr = out.data() + used;
@@ -47,15 +50,20 @@ private:
 
 }  // namespace
 
-GbkResult Utf8ToGbk(std::string_view utf8) { return Converter("CP936", "UTF-8").Run(utf8); }
+GbkResult Utf8ToGbk(std::string_view utf8) {
+    return Converter("CP936", "UTF-8").Run(utf8);
+}
 
-GbkResult GbkToUtf8(std::string_view gbk) { return Converter("UTF-8", "CP936").Run(gbk); }
+GbkResult GbkToUtf8(std::string_view gbk) {
+    return Converter("UTF-8", "CP936").Run(gbk);
+}
 
 std::string GbkFailureMessage(std::string_view utf8, std::size_t offset) {
     std::size_t end = offset + 1;
-    while (end < utf8.size() && (static_cast<unsigned char>(utf8[end]) & 0xC0) == 0x80) ++end;
-    const std::string_view character = offset < utf8.size() ? utf8.substr(offset, end - offset)
-                                                            : std::string_view{};
+    while (end < utf8.size() && (static_cast<unsigned char>(utf8[end]) & 0xC0) == 0x80)
+        ++end;
+    const std::string_view character =
+        offset < utf8.size() ? utf8.substr(offset, end - offset) : std::string_view{};
     return "字符“" + std::string(character) + "”无法以 GBK 编码保存。";
 }
 

@@ -8,9 +8,9 @@
 namespace zelk {
 
 struct GbkResult {
-    std::string Text;       // the converted bytes; empty on failure
-    bool Ok = true;         // false when a character could not be converted
-    std::size_t Offset = 0; // on failure: byte offset of the first character that failed
+    std::string Text;        // the converted bytes; empty on failure
+    bool Ok = true;          // false when a character could not be converted
+    std::size_t Offset = 0;  // on failure: byte offset of the first character that failed
 };
 
 // UTF-8 to GBK. Fails on a character that GBK cannot hold (never writes "?") and on invalid UTF-8.

@@ -14,7 +14,8 @@ struct Calc : LoadCalculation {
 
     void SetGroups(std::initializer_list<EquipmentGroup> groups) {
         Groups.clear();
-        for (const EquipmentGroup& g : groups) AddGroup(std::make_unique<EquipmentGroup>(g));
+        for (const EquipmentGroup& g : groups)
+            AddGroup(std::make_unique<EquipmentGroup>(g));
         GroupCount = static_cast<int>(Groups.size());
         CurrentGroup = 1;
     }
@@ -160,9 +161,9 @@ TEST(Voltage, NormalisedToTwoDecimalsKeepingANonNegativeValue) {
     struct Case {
         const char *before, *typed, *after;
     };
-    for (Case c : {Case{"0.38", "0.38", "0.38"}, Case{"0.38", "0.22", "0.22"},
-                   Case{"0.38", "0.4", "0.40"}, Case{"0.22", "-1", "0.22"},
-                   Case{"0.38", "x", "0.00"}}) {
+    for (Case c :
+         {Case{"0.38", "0.38", "0.38"}, Case{"0.38", "0.22", "0.22"}, Case{"0.38", "0.4", "0.40"},
+          Case{"0.22", "-1", "0.22"}, Case{"0.38", "x", "0.00"}}) {
         Calc calc;
         calc.Ue = c.typed;
         calc.NormaliseVoltage(c.before);
@@ -177,9 +178,9 @@ TEST(InputRules, TypedValuesOutOfRangeAreRestored) {
         bool accepted;
     };
     const Case cases[] = {
-        {"Kt", 0, true},      {"Kt", 1, true},     {"Kt", -1, false},     {"Kt", 1.01, false},
-        {"Ps", 0, true},      {"Ps", 1e9, true},   {"Ps", -5, false},     {"Kx", 0, true},
-        {"Kx", 1.2, false},   {"Kx", -0.1, false}, {"CosPhi", 1, true},   {"CosPhi", 0, false},
+        {"Kt", 0, true},       {"Kt", 1, true},        {"Kt", -1, false},      {"Kt", 1.01, false},
+        {"Ps", 0, true},       {"Ps", 1e9, true},      {"Ps", -5, false},      {"Kx", 0, true},
+        {"Kx", 1.2, false},    {"Kx", -0.1, false},    {"CosPhi", 1, true},    {"CosPhi", 0, false},
         {"CosPhi", -1, false}, {"CosPhi", 1.5, false}, {"CosPhi", 0.01, true},
     };
     for (const Case& c : cases) {
@@ -187,7 +188,10 @@ TEST(InputRules, TypedValuesOutOfRangeAreRestored) {
         calc.Ps = 3;
         calc.Kx = calc.CosPhi = calc.Kt = 0.5;
         const std::string f = c.field;
-        double& member = f == "Kt" ? calc.Kt : f == "Ps" ? calc.Ps : f == "Kx" ? calc.Kx : calc.CosPhi;
+        double& member = f == "Kt"   ? calc.Kt
+                         : f == "Ps" ? calc.Ps
+                         : f == "Kx" ? calc.Kx
+                                     : calc.CosPhi;
         const double previous = member;
         member = c.typed;
         const bool accepted = f == "Kt"   ? calc.AcceptKt(previous)

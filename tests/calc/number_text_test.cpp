@@ -19,12 +19,12 @@ TEST(ReadIntegerText, Cases) {
         std::optional<int> value;
     };
     const Case cases[] = {
-        {"007", 7},     {" \t12\t ", 12}, {"-3", -3},         {"+4", 4},
-        {"0", 0},       {"  0 ", 0},      {"7.0", {}},        {"", {}},
-        {"   ", {}},    {"-0", {}},       {"+0", {}},         {"12a", {}},
-        {"1 2", {}},    {"a1", {}},       {"99999999999", {}}, {"\n5", {}},
+        {"007", 7},  {" \t12\t ", 12}, {"-3", -3},          {"+4", 4},   {"0", 0},   {"  0 ", 0},
+        {"7.0", {}}, {"", {}},         {"   ", {}},         {"-0", {}},  {"+0", {}}, {"12a", {}},
+        {"1 2", {}}, {"a1", {}},       {"99999999999", {}}, {"\n5", {}},
     };
-    for (const Case& c : cases) EXPECT_EQ(ReadIntegerText(c.text), c.value) << '"' << c.text << '"';
+    for (const Case& c : cases)
+        EXPECT_EQ(ReadIntegerText(c.text), c.value) << '"' << c.text << '"';
 }
 
 TEST(ReadDoubleText, Cases) {
@@ -33,13 +33,14 @@ TEST(ReadDoubleText, Cases) {
         std::optional<double> value;
     };
     const Case cases[] = {
-        {" 0.5 ", 0.5}, {"0.5", 0.5},   {"\t1e3", 1000}, {"-2.5E-1", -0.25}, {"5.", 5},
-        {".5", 0.5},    {"+0.8", 0.8},  {"0", 0},        {"0.0", 0},         {"0e7", 0},
-        {"", {}},       {"-0", {}},     {".0", {}},      {"0.5kW", {}},      {"abc", {}},
-        {".", {}},      {"-", {}},      {"1e", {}},      {"1e+", {}},        {"inf", {}},
-        {"nan", {}},    {"0x10", {}},   {"1e999", {}},   {"1e-999", {}},     {"1,5", {}},
+        {" 0.5 ", 0.5}, {"0.5", 0.5},  {"\t1e3", 1000}, {"-2.5E-1", -0.25}, {"5.", 5},
+        {".5", 0.5},    {"+0.8", 0.8}, {"0", 0},        {"0.0", 0},         {"0e7", 0},
+        {"", {}},       {"-0", {}},    {".0", {}},      {"0.5kW", {}},      {"abc", {}},
+        {".", {}},      {"-", {}},     {"1e", {}},      {"1e+", {}},        {"inf", {}},
+        {"nan", {}},    {"0x10", {}},  {"1e999", {}},   {"1e-999", {}},     {"1,5", {}},
     };
-    for (const Case& c : cases) EXPECT_EQ(ReadDoubleText(c.text), c.value) << '"' << c.text << '"';
+    for (const Case& c : cases)
+        EXPECT_EQ(ReadDoubleText(c.text), c.value) << '"' << c.text << '"';
 }
 
 TEST(ReadFieldText, LooksAtTheFirst31CharactersOnly) {

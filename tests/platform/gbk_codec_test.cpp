@@ -28,7 +28,8 @@ TEST(GbkCodec, RefusesWhatGbkCannotHold) {
 
 TEST(GbkCodec, LongTextGrowsTheBuffer) {
     std::string text;
-    for (int i = 0; i < 5000; ++i) text += "负荷计算";
+    for (int i = 0; i < 5000; ++i)
+        text += "负荷计算";
     const zelk::GbkResult gbk = zelk::Utf8ToGbk(text);
     ASSERT_TRUE(gbk.Ok);
     EXPECT_EQ(gbk.Text.size(), 5000u * 8);

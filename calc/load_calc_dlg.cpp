@@ -1,0 +1,271 @@
+#include "calc/load_calc_dlg.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QPushButton>
+#include <QScreen>
+
+#include "calc/number_text.h"
+#include "platform/field_exchange.h"
+#include "platform/message_box.h"
+#include "res/resource_ids.h"
+
+namespace {
+
+// Control ids of template 102.
+enum : int {
+    kGroupCountEdit = 1033,
+    kGroupCountSpin = 1030,
+    kVoltageCombo = 1014,
+    kKtEdit = 1009,
+    kKtSpin = 1031,
+    kPreviousButton = 1034,
+    kNextButton = 1015,
+    kParametersBox = 1010,
+    kPsEdit = 1035,
+    kCapacityCalcButton = 1012,
+    kCapacityExplainButton = 1013,
+    kKxEdit = 1036,
+    kKxSpin = 1032,
+    kCosPhiEdit = 1008,
+    kCosPhiSpin = 1037,
+    kFactorLibraryButton = 1011,
+    kThreePhaseRadio = 1038,
+    kSinglePhaseExplainButton = 1019,
+    kResultsBox = 1064,
+    kPjsEdit = 1020,
+    kQjsEdit = 1021,
+    kSjsEdit = 1022,
+    kIjsEdit = 1023,
+    kCalculateButton = 1026,
+    kClearButton = 1027,
+    kPrintDetailsButton = 1028,
+    kReadParametersButton = 1024,
+    kSaveParametersButton = 1025,
+    kHelpButton = 1066,
+    kOutputFileButton = 1029,
+};
+
+}  // namespace
+
+CLoadCalcDlg::CLoadCalcDlg(QWidget* parent)
+    : zelk::TemplateDialog(zelk::res::IDD_LOADCALC, parent),
+      Voltage_(ControlAs<QComboBox>(kVoltageCombo)),
+      ParametersBox_(ControlAs<QGroupBox>(kParametersBox)),
+      PreviousButton_(ControlAs<QPushButton>(kPreviousButton)),
+      NextButton_(ControlAs<QPushButton>(kNextButton)),
+      ResultsBox_(ControlAs<QGroupBox>(kResultsBox)) {
+    ConnectHandlers();
+    InitialiseOnce();
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        move(screen->availableGeometry().center() - rect().center());
+    }
+    show();
+}
+
+CLoadCalcDlg::~CLoadCalcDlg() = default;
+
+void CLoadCalcDlg::ConnectHandlers() {
+    OnClicked(kPrintDetailsButton, &CLoadCalcDlg::OnPrintDetails);
+    OnKillFocus(kGroupCountEdit, &CLoadCalcDlg::OnKillFocusGroupCount);
+    OnDeltaPos(kGroupCountSpin, &CLoadCalcDlg::OnDeltaPosGroupCount);
+    OnKillFocus(kVoltageCombo, &CLoadCalcDlg::OnKillFocusVoltage);
+    OnKillFocus(kKtEdit, &CLoadCalcDlg::OnKillFocusKt);
+    OnDeltaPos(kKtSpin, &CLoadCalcDlg::OnDeltaPosKt);
+    OnClicked(kPreviousButton, &CLoadCalcDlg::OnPreviousGroup);
+    OnClicked(kNextButton, &CLoadCalcDlg::OnNextGroup);
+    OnKillFocus(kPsEdit, &CLoadCalcDlg::OnKillFocusPs);
+    OnKillFocus(kKxEdit, &CLoadCalcDlg::OnKillFocusKx);
+    OnDeltaPos(kKxSpin, &CLoadCalcDlg::OnDeltaPosKx);
+    OnKillFocus(kCosPhiEdit, &CLoadCalcDlg::OnKillFocusCosPhi);
+    OnDeltaPos(kCosPhiSpin, &CLoadCalcDlg::OnDeltaPosCosPhi);
+    OnClicked(kCapacityCalcButton, &CLoadCalcDlg::OnCapacityCalc);
+    OnClicked(kCapacityExplainButton, &CLoadCalcDlg::OnCapacityExplain);
+    OnClicked(kFactorLibraryButton, &CLoadCalcDlg::OnFactorLibrary);
+    OnClicked(kSinglePhaseExplainButton, &CLoadCalcDlg::OnSinglePhaseExplain);
+    OnClicked(kCalculateButton, &CLoadCalcDlg::OnCalculate);
+    OnClicked(kClearButton, &CLoadCalcDlg::OnClearCalculation);
+    OnClicked(kReadParametersButton, &CLoadCalcDlg::OnReadParameters);
+    OnClicked(kSaveParametersButton, &CLoadCalcDlg::OnSaveParameters);
+    OnClicked(kHelpButton, &CLoadCalcDlg::OnHelp);
+    OnSelChange(kVoltageCombo, &CLoadCalcDlg::OnSelChangeVoltage);
+    OnClicked(kOutputFileButton, &CLoadCalcDlg::OnOutputCalcFile);
+}
+
+void CLoadCalcDlg::DoDataExchange(zelk::DataExchange& dx) {
+    dx.Integer(kGroupCountEdit, GroupCount);
+    dx.ComboText(kVoltageCombo, Ue);
+    dx.Double(kKtEdit, Kt);
+    dx.Double(kPsEdit, Ps);
+    dx.Double(kKxEdit, Kx);
+    dx.Double(kCosPhiEdit, CosPhi);
+    dx.Radio(kThreePhaseRadio, PhaseMode);
+    dx.Double(kPjsEdit, Pjs);
+    dx.Double(kQjsEdit, Qjs);
+    dx.Double(kSjsEdit, Sjs);
+    dx.Double(kIjsEdit, Ijs);
+}
+
+bool CLoadCalcDlg::OnInitDialog() {
+    zelk::TemplateDialog::OnInitDialog();
+    AddGroup(NewGroup());
+    ShowGroup();
+    UpdateGroupButtons();
+    return true;
+}
+
+void CLoadCalcDlg::OnCancel() {
+    hide();
+    emit Left();
+    deleteLater();
+}
+
+void CLoadCalcDlg::ShowGroup() {
+    UpdateData(true);
+    TakeCurrentGroup(Voltage_->currentText().toStdString());
+    ParametersBox_->setTitle(QString::fromStdString(GroupParametersCaption()));
+    ResultsBox_->setTitle(QString::fromStdString(GroupResultsCaption()));
+    UpdateData(false);
+}
+
+void CLoadCalcDlg::UpdateGroupButtons() {
+    NextButton_->setEnabled(HasNextGroup());
+    PreviousButton_->setEnabled(HasPreviousGroup());
+}
+
+bool CLoadCalcDlg::CalculateAndShow() {
+    UpdateData(true);
+    const CalculationFault fault = Calculate();
+    UpdateData(false);
+    if (fault)
+        ShowCalculationFault(fault);
+    return !fault;
+}
+
+void CLoadCalcDlg::ShowCalculationFault(const CalculationFault& fault) {
+    QString text;
+    if (fault.What == CalculationFault::Kind::Voltage) {
+        text = QStringLiteral("额定电压Ue“%1”不是大于0的数值，无法计算。")
+                   .arg(QString::fromStdString(Ue));
+    } else {
+        const EquipmentGroup& g = *Groups.at(fault.Group - 1);
+        const bool powerFactor = g.CosPhi > 0 && g.CosPhi <= 1;
+        text = powerFactor
+                   ? QStringLiteral("第%1组设备的计算负荷超出数值范围，无法计算。").arg(fault.Group)
+                   : QStringLiteral("第%1组设备的功率因数Cosφ为%2，须大于0且不大于1，无法计算。")
+                         .arg(fault.Group)
+                         .arg(QString::fromStdString(zelk::ShowDouble(g.CosPhi)));
+    }
+    zelk::ShowMessage(this, text, zelk::MessageButtons::Ok, zelk::MessageIcon::Warning);
+}
+
+void CLoadCalcDlg::AfterGroupCountChange(GroupCountChange change) {
+    if (change == GroupCountChange::Restored) {
+        UpdateData(false);
+        return;
+    }
+    if (change == GroupCountChange::CurrentReset)
+        ShowGroup();
+    UpdateGroupButtons();
+}
+
+void CLoadCalcDlg::OnKillFocusGroupCount() {
+    const int previous = GroupCount;
+    UpdateData(true);
+    AfterGroupCountChange(ApplyGroupCount(previous));
+}
+
+void CLoadCalcDlg::OnDeltaPosGroupCount(int delta) {
+    UpdateData(true);
+    const GroupCountChange change = StepGroupCount(delta);
+    UpdateData(false);
+    AfterGroupCountChange(change);
+}
+
+void CLoadCalcDlg::OnSelChangeVoltage() {
+    UpdateData(true);
+    ChooseVoltage(Voltage_->itemText(Voltage_->currentIndex()).toStdString());
+    UpdateData(false);
+}
+
+void CLoadCalcDlg::OnKillFocusVoltage() {
+    const std::string previous = Ue;
+    UpdateData(true);
+    NormaliseVoltage(previous);
+    UpdateData(false);
+}
+
+void CLoadCalcDlg::OnKillFocusKt() {
+    const double previous = Kt;
+    UpdateData(true);
+    if (!AcceptKt(previous))
+        UpdateData(false);
+}
+
+void CLoadCalcDlg::OnKillFocusPs() {
+    const double previous = Ps;
+    UpdateData(true);
+    if (!AcceptPs(previous))
+        UpdateData(false);
+}
+
+void CLoadCalcDlg::OnKillFocusKx() {
+    const double previous = Kx;
+    UpdateData(true);
+    if (!AcceptKx(previous))
+        UpdateData(false);
+}
+
+void CLoadCalcDlg::OnKillFocusCosPhi() {
+    const double previous = CosPhi;
+    UpdateData(true);
+    if (!AcceptCosPhi(previous))
+        UpdateData(false);
+}
+
+void CLoadCalcDlg::OnDeltaPosKt(int delta) {
+    UpdateData(true);
+    StepKt(delta);
+    UpdateData(false);
+}
+
+void CLoadCalcDlg::OnDeltaPosKx(int delta) {
+    UpdateData(true);
+    StepKx(delta);
+    UpdateData(false);
+}
+
+void CLoadCalcDlg::OnDeltaPosCosPhi(int delta) {
+    UpdateData(true);
+    StepCosPhi(delta);
+    UpdateData(false);
+}
+
+void CLoadCalcDlg::OnPreviousGroup() {
+    PreviousGroup();
+    ShowGroup();
+    UpdateGroupButtons();
+}
+
+void CLoadCalcDlg::OnNextGroup() {
+    NextGroup();
+    ShowGroup();
+    UpdateGroupButtons();
+}
+
+void CLoadCalcDlg::OnCalculate() {
+    CalculateAndShow();
+}
+
+void CLoadCalcDlg::OnClearCalculation() {
+    Reset();
+    UpdateData(false);
+    ShowGroup();
+    UpdateGroupButtons();
+}
+
+void CLoadCalcDlg::OnPrintDetails() {
+    CalculateAndShow();
+    emit PrintDetailsRequested();
+}

@@ -1,0 +1,12 @@
+// Buttons of the main dialog whose functions have not landed yet: each does nothing until its
+// subsystem brings the handler (and takes its line out of this file).
+#include "calc/load_calc_dlg.h"
+
+void CLoadCalcDlg::OnCapacityCalc() {}
+void CLoadCalcDlg::OnCapacityExplain() {}
+void CLoadCalcDlg::OnFactorLibrary() {}
+void CLoadCalcDlg::OnSinglePhaseExplain() {}
+void CLoadCalcDlg::OnReadParameters() {}
+void CLoadCalcDlg::OnSaveParameters() {}
+void CLoadCalcDlg::OnHelp() {}
+void CLoadCalcDlg::OnOutputCalcFile() {}

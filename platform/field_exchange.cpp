@@ -1,0 +1,163 @@
+#include "platform/field_exchange.h"
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+
+#include "calc/number_text.h"
+#include "platform/message_box.h"
+#include "platform/template_dialog.h"
+
+namespace zelk {
+
+QString ControlText(const QWidget* control) {
+    if (auto* edit = qobject_cast<const QLineEdit*>(control))
+        return edit->text();
+    if (auto* combo = qobject_cast<const QComboBox*>(control))
+        return combo->currentText();
+    if (auto* plain = qobject_cast<const QPlainTextEdit*>(control))
+        return plain->toPlainText();
+    if (auto* button = qobject_cast<const QAbstractButton*>(control))
+        return button->text();
+    return {};
+}
+
+void SetControlText(QWidget* control, const QString& text) {
+    if (auto* edit = qobject_cast<QLineEdit*>(control)) {
+        edit->setText(text);
+        edit->setCursorPosition(0);
+    } else if (auto* combo = qobject_cast<QComboBox*>(control)) {
+        if (combo->isEditable()) {
+            combo->setEditText(text);
+        } else {
+            combo->setCurrentIndex(-1);
+            combo->setPlaceholderText(text);
+        }
+    } else if (auto* plain = qobject_cast<QPlainTextEdit*>(control)) {
+        plain->setPlainText(text);
+    } else if (auto* button = qobject_cast<QAbstractButton*>(control)) {
+        button->setText(text);
+    }
+}
+
+void DataExchange::Fail(int id, const QString& message) {
+    failed_ = true;
+    ShowMessage(&dialog_, message, MessageButtons::Ok, MessageIcon::Warning);
+    QWidget* control = dialog_.Control(id);
+    if (control == nullptr)
+        return;
+    control->setFocus(Qt::OtherFocusReason);
+    if (auto* edit = qobject_cast<QLineEdit*>(control))
+        edit->selectAll();
+}
+
+void DataExchange::Integer(int id, int& value) {
+    if (Skip())
+        return;
+    QWidget* control = dialog_.Control(id);
+    if (!save_) {
+        SetControlText(control, QString::fromStdString(ShowInteger(value)));
+        return;
+    }
+    const std::optional<int> read = ReadIntegerText(ControlText(control).toStdString());
+    if (!read)
+        return Fail(id, QString::fromUtf8(kNotAnInteger));
+    value = *read;
+}
+
+void DataExchange::Double(int id, double& value) {
+    if (Skip())
+        return;
+    QWidget* control = dialog_.Control(id);
+    if (!save_) {
+        SetControlText(control, QString::fromStdString(ShowDouble(value)));
+        return;
+    }
+    const std::optional<double> read = ReadDoubleText(ControlText(control).toStdString());
+    if (!read)
+        return Fail(id, QString::fromUtf8(kNotANumber));
+    value = *read;
+}
+
+void DataExchange::DoubleInRange(int id, double& value, double low, double high) {
+    Double(id, value);
+    if (Skip() || !save_)
+        return;
+    if (value < low || value > high)
+        Fail(id, QString::fromStdString(RangeMessage(low, high)));
+}
+
+void DataExchange::Text(int id, std::string& value) {
+    if (Skip())
+        return;
+    QWidget* control = dialog_.Control(id);
+    if (save_) {
+        value = ControlText(control).toStdString();
+    } else {
+        SetControlText(control, QString::fromStdString(value));
+    }
+}
+
+void DataExchange::ComboText(int id, std::string& value) {
+    if (Skip())
+        return;
+    auto* combo = dialog_.ControlAs<QComboBox>(id);
+    if (combo == nullptr)
+        return Text(id, value);
+    if (save_) {
+        value = combo->currentText().toStdString();
+        return;
+    }
+    const QString text = QString::fromStdString(value);
+    for (int i = 0; i < combo->count(); ++i) {
+        if (combo->itemText(i).startsWith(text, Qt::CaseInsensitive)) {
+            combo->setCurrentIndex(i);
+            return;
+        }
+    }
+    SetControlText(combo, text);
+}
+
+void DataExchange::Radio(int firstId, int& index) {
+    if (Skip())
+        return;
+    const QList<QWidget*> group = dialog_.RadioGroup(firstId);
+    if (save_) {
+        index = -1;
+        for (int i = 0; i < group.size(); ++i) {
+            if (static_cast<QAbstractButton*>(group[i])->isChecked())
+                index = i;
+        }
+        return;
+    }
+    QButtonGroup* buttons =
+        group.isEmpty() ? nullptr : static_cast<QAbstractButton*>(group.front())->group();
+    // An exclusive group keeps one button checked; -1 must clear them all.
+    if (buttons != nullptr)
+        buttons->setExclusive(false);
+    for (int i = 0; i < group.size(); ++i) {
+        static_cast<QAbstractButton*>(group[i])->setChecked(i == index);
+    }
+    if (buttons != nullptr)
+        buttons->setExclusive(true);
+}
+
+void DataExchange::ListIndex(int id, int& index) {
+    if (Skip())
+        return;
+    auto* list = dialog_.ControlAs<QListWidget>(id);
+    if (list == nullptr)
+        return;
+    if (save_) {
+        index = list->currentItem() != nullptr && list->currentItem()->isSelected()
+                    ? list->currentRow()
+                    : -1;
+    } else {
+        list->setCurrentRow(index);
+    }
+}
+
+}  // namespace zelk

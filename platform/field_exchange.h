@@ -1,0 +1,48 @@
+// Field exchange between a dialog's controls and its members, with the dialogs' reading rules and
+// messages. Reading stops at the first field that fails: its message is shown, the focus goes back
+// into that field, and every later call does nothing.
+#pragma once
+
+#include <QString>
+#include <string>
+
+class QWidget;
+
+namespace zelk {
+
+class TemplateDialog;
+
+class DataExchange {
+public:
+    DataExchange(TemplateDialog& dialog, bool saveAndValidate)
+        : dialog_(dialog), save_(saveAndValidate) {}
+
+    bool SaveAndValidate() const { return save_; }
+    bool Failed() const { return failed_; }
+
+    void Integer(int id, int& value);
+    void Double(int id, double& value);
+    // A double that must lie in [low, high] when read.
+    void DoubleInRange(int id, double& value, double low, double high);
+    void Text(int id, std::string& value);
+    // A drop-down list's text; showing selects the first item that begins with the text.
+    void ComboText(int id, std::string& value);
+    // The index of the checked radio button in the group that starts at firstId; -1 for none.
+    void Radio(int firstId, int& index);
+    // The selected row of a list box; -1 for none.
+    void ListIndex(int id, int& index);
+
+private:
+    bool Skip() const { return failed_; }
+    void Fail(int id, const QString& message);
+
+    TemplateDialog& dialog_;
+    bool save_;
+    bool failed_ = false;
+};
+
+// The text of an edit or a combo box, and setting it.
+QString ControlText(const QWidget* control);
+void SetControlText(QWidget* control, const QString& text);
+
+}  // namespace zelk

@@ -1,0 +1,74 @@
+#include "platform/message_box.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace zelk {
+namespace {
+
+QMessageBox::Icon ToQtIcon(MessageIcon icon) {
+    switch (icon) {
+        case MessageIcon::None:
+            return QMessageBox::NoIcon;
+        case MessageIcon::Information:
+            return QMessageBox::Information;
+        case MessageIcon::Warning:
+            return QMessageBox::Warning;
+        case MessageIcon::Error:
+            return QMessageBox::Critical;
+        case MessageIcon::Question:
+            return QMessageBox::Question;
+    }
+    return QMessageBox::NoIcon;
+}
+
+struct ButtonSpec {
+    int code;
+    const char* text;
+    QMessageBox::ButtonRole role;
+};
+
+QList<ButtonSpec> ButtonsOf(MessageButtons buttons) {
+    const ButtonSpec ok{kIdOk, "确定", QMessageBox::AcceptRole};
+    const ButtonSpec cancel{kIdCancel, "取消", QMessageBox::RejectRole};
+    const ButtonSpec yes{kIdYes, "是(&Y)", QMessageBox::YesRole};
+    const ButtonSpec no{kIdNo, "否(&N)", QMessageBox::NoRole};
+    switch (buttons) {
+        case MessageButtons::Ok:
+            return {ok};
+        case MessageButtons::OkCancel:
+            return {ok, cancel};
+        case MessageButtons::YesNo:
+            return {yes, no};
+        case MessageButtons::YesNoCancel:
+            return {yes, no, cancel};
+    }
+    return {ok};
+}
+
+}  // namespace
+
+int ShowMessage(QWidget* owner, const QString& text, MessageButtons buttons, MessageIcon icon) {
+    if (owner == nullptr)
+        owner = QApplication::activeWindow();
+    QMessageBox box(ToQtIcon(icon), QString::fromUtf8(kAppTitle), text, QMessageBox::NoButton,
+                    owner);
+    const QList<ButtonSpec> specs = ButtonsOf(buttons);
+    QList<QPushButton*> pushButtons;
+    for (const ButtonSpec& spec : specs) {
+        pushButtons.append(box.addButton(QString::fromUtf8(spec.text), spec.role));
+    }
+    box.setDefaultButton(pushButtons.front());
+    // Esc answers like the close box: Cancel where there is one, else the last button.
+    box.setEscapeButton(pushButtons.back());
+    box.exec();
+    const int pressed = static_cast<int>(pushButtons.indexOf(box.clickedButton()));
+    const int code = pressed >= 0 ? specs[pressed].code : specs.back().code;
+    // A box that closes leaves no active window offscreen; give the focus back to the owner.
+    if (owner != nullptr)
+        owner->activateWindow();
+    return code;
+}
+
+}  // namespace zelk

@@ -1,0 +1,376 @@
+#include "platform/template_dialog.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTreeWidget>
+#include <stdexcept>
+
+#include "platform/dialog_units.h"
+#include "platform/field_exchange.h"
+#include "platform/kill_focus.h"
+#include "platform/message_box.h"
+#include "platform/up_down.h"
+#include "res/resource_ids.h"
+
+namespace zelk {
+namespace {
+
+using res::ControlKind;
+
+bool Has(std::uint32_t style, std::uint32_t bit) {
+    return (style & bit) != 0;
+}
+
+const res::DialogTemplate& TemplateOrThrow(int id) {
+    const res::DialogTemplate* t = res::FindDialogTemplate(id);
+    if (t == nullptr)
+        throw std::invalid_argument("no dialog template " + std::to_string(id));
+    return *t;
+}
+
+QString PlainText(const char* text) {
+    return QString::fromUtf8(text).remove(QLatin1Char('&'));
+}
+
+Qt::WindowFlags WindowFlagsOf(std::uint32_t style) {
+    Qt::WindowFlags flags = Has(style, res::kAppWindow) ? Qt::Window : Qt::Dialog;
+    flags |= Qt::CustomizeWindowHint;
+    if (Has(style, res::kCaption))
+        flags |= Qt::WindowTitleHint;
+    if (Has(style, res::kSystemMenu))
+        flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    return flags;
+}
+
+QWidget* MakeStatic(const res::ControlTemplate& t, QWidget* parent) {
+    auto* label = new QLabel(QString::fromUtf8(t.Text), parent);
+    Qt::Alignment alignment = Qt::AlignLeft;
+    if (Has(t.Style, res::kAlignRight))
+        alignment = Qt::AlignRight;
+    if (Has(t.Style, res::kAlignCenter))
+        alignment = Qt::AlignHCenter;
+    label->setAlignment(alignment | Qt::AlignVCenter);
+    return label;
+}
+
+QWidget* MakeEdit(const res::ControlTemplate& t, QWidget* parent) {
+    if (Has(t.Style, res::kMultiLine)) {
+        auto* edit = new QPlainTextEdit(parent);
+        edit->setReadOnly(Has(t.Style, res::kReadOnly));
+        return edit;
+    }
+    auto* edit = new QLineEdit(QString::fromUtf8(t.Text), parent);
+    edit->setFrame(Has(t.Style, res::kBorder));
+    edit->setReadOnly(Has(t.Style, res::kReadOnly));
+    return edit;
+}
+
+QWidget* MakeCombo(const res::ControlTemplate& t, QWidget* parent) {
+    auto* combo = new QComboBox(parent);
+    combo->setEditable(Has(t.Style, res::kEditable));
+    if (t.Items != nullptr) {
+        combo->addItems(QString::fromUtf8(t.Items).split(QLatin1Char('\n'), Qt::SkipEmptyParts));
+    }
+    combo->setCurrentIndex(-1);
+    return combo;
+}
+
+QWidget* MakeListView(const res::ControlTemplate&, QWidget* parent) {
+    auto* view = new QTreeWidget(parent);
+    view->setRootIsDecorated(false);
+    view->setUniformRowHeights(true);
+    view->setSelectionMode(QAbstractItemView::SingleSelection);
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view->setSortingEnabled(false);
+    view->header()->setSectionsClickable(false);
+    return view;
+}
+
+QWidget* MakeListBox(const res::ControlTemplate& t, QWidget* parent) {
+    auto* list = new QListWidget(parent);
+    list->setSortingEnabled(Has(t.Style, res::kSort));
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    return list;
+}
+
+Qt::FocusPolicy FocusPolicyOf(const res::ControlTemplate& t) {
+    switch (t.Kind) {
+        case ControlKind::Static:
+        case ControlKind::GroupBox:
+        case ControlKind::UpDown:
+            return Qt::NoFocus;
+        default:
+            return Has(t.Style, res::kTabStop) ? Qt::StrongFocus : Qt::ClickFocus;
+    }
+}
+
+}  // namespace
+
+// Counts the exchanges that run, so that notifications they cause are not handled.
+class ExchangeGuard {
+public:
+    explicit ExchangeGuard(TemplateDialog& dialog) : dialog_(dialog) { ++dialog_.exchangeDepth_; }
+    ~ExchangeGuard() { --dialog_.exchangeDepth_; }
+    ExchangeGuard(const ExchangeGuard&) = delete;
+    ExchangeGuard& operator=(const ExchangeGuard&) = delete;
+
+private:
+    TemplateDialog& dialog_;
+};
+
+TemplateDialog::TemplateDialog(int templateId, QWidget* owner)
+    : QDialog(owner),
+      template_(&TemplateOrThrow(templateId)),
+      killFocus_(new KillFocusNotifier(this)) {
+    setWindowFlags(WindowFlagsOf(template_->Style));
+    setWindowTitle(QString::fromUtf8(template_->Title));
+    setFont(TemplateFont(template_->FontName, template_->FontPointSize));
+    const DialogBaseUnits base = BaseUnitsOf(font());
+    setFixedSize(DialogUnitsToPixels(base, 0, 0, template_->Width, template_->Height).size());
+    BuildControls();
+    connect(killFocus_, &KillFocusNotifier::KillFocus, this, [this](QWidget* field) {
+        auto handler = killFocusHandlers_.find(field);
+        if (handler != killFocusHandlers_.end())
+            handler.value()();
+    });
+    // The standard buttons, as every dialog has them.
+    if (auto* ok = ControlAs<QAbstractButton>(res::IDOK)) {
+        connect(ok, &QAbstractButton::clicked, this, Guarded([this] { OnOK(); }));
+    }
+    if (auto* cancel = ControlAs<QAbstractButton>(res::IDCANCEL)) {
+        connect(cancel, &QAbstractButton::clicked, this, Guarded([this] { OnCancel(); }));
+    }
+}
+
+TemplateDialog::~TemplateDialog() = default;
+
+void TemplateDialog::BuildControls() {
+    const DialogBaseUnits base = BaseUnitsOf(font());
+    QWidget* previous = nullptr;
+    QString pendingLabel;
+    for (const res::ControlTemplate& t : template_->Controls) {
+        QWidget* control = MakeControl(t, previous);
+        QRect geometry = DialogUnitsToPixels(base, t.X, t.Y, t.Width, t.Height);
+        // A combo box's height in the template is that of its open list; closed it is one line.
+        if (t.Kind == ControlKind::ComboBox)
+            geometry.setHeight(control->sizeHint().height());
+        control->setGeometry(geometry);
+        control->setObjectName(QStringLiteral("id%1").arg(t.Id));
+        control->setFocusPolicy(FocusPolicyOf(t));
+        control->setEnabled(!Has(t.Style, res::kDisabled));
+        control->setVisible(!Has(t.Style, res::kHidden));
+        const QString text = PlainText(t.Text);
+        if (t.Kind == ControlKind::Static) {
+            pendingLabel = text;
+        } else {
+            control->setAccessibleName(text.isEmpty() ? pendingLabel : text);
+            pendingLabel.clear();
+        }
+        if (t.Id != res::kNoId)
+            controls_.insert(t.Id, control);
+        ordered_.append(control);
+        previous = control;
+    }
+    FinishTabOrder();
+}
+
+QWidget* TemplateDialog::MakeControl(const res::ControlTemplate& t, QWidget* previous) {
+    switch (t.Kind) {
+        case ControlKind::Static:
+            return MakeStatic(t, this);
+        case ControlKind::Edit:
+            return MakeEdit(t, this);
+        case ControlKind::PushButton: {
+            auto* button = new QPushButton(QString::fromUtf8(t.Text), this);
+            button->setAutoDefault(true);
+            if (Has(t.Style, res::kDefaultButton)) {
+                if (defaultButton_ != nullptr)
+                    defaultButton_->setDefault(false);
+                defaultButton_ = button;
+                button->setDefault(true);
+            }
+            return button;
+        }
+        case ControlKind::GroupBox:
+            return new QGroupBox(QString::fromUtf8(t.Text), this);
+        case ControlKind::RadioButton: {
+            auto* radio = new QRadioButton(QString::fromUtf8(t.Text), this);
+            radio->setAutoExclusive(false);
+            auto* previousRadio = qobject_cast<QRadioButton*>(previous);
+            QButtonGroup* group = previousRadio != nullptr && !Has(t.Style, res::kGroupStart)
+                                      ? previousRadio->group()
+                                      : nullptr;
+            if (group == nullptr)
+                group = new QButtonGroup(this);
+            group->addButton(radio);
+            return radio;
+        }
+        case ControlKind::CheckBox:
+            return new QCheckBox(QString::fromUtf8(t.Text), this);
+        case ControlKind::ComboBox:
+            return MakeCombo(t, this);
+        case ControlKind::ListBox:
+            return MakeListBox(t, this);
+        case ControlKind::ListView:
+            return MakeListView(t, this);
+        case ControlKind::UpDown: {
+            auto* upDown = new UpDownControl(this);
+            if (Has(t.Style, res::kArrowKeys))
+                upDown->SetBuddy(previous);
+            return upDown;
+        }
+        case ControlKind::Custom:
+            return new QWidget(this);
+    }
+    return new QWidget(this);
+}
+
+void TemplateDialog::FinishTabOrder() {
+    QWidget* previous = nullptr;
+    for (QWidget* control : ordered_) {
+        if (control->focusPolicy() == Qt::NoFocus)
+            continue;
+        if (previous != nullptr)
+            setTabOrder(previous, control);
+        previous = control;
+    }
+}
+
+QWidget* TemplateDialog::Control(int id) const {
+    return controls_.value(id, nullptr);
+}
+
+int TemplateDialog::ControlId(const QWidget* control) const {
+    for (auto it = controls_.cbegin(); it != controls_.cend(); ++it) {
+        if (it.value() == control)
+            return it.key();
+    }
+    return res::kNoId;
+}
+
+QList<QWidget*> TemplateDialog::RadioGroup(int firstId) const {
+    QList<QWidget*> group;
+    auto* first = qobject_cast<QRadioButton*>(Control(firstId));
+    if (first == nullptr || first->group() == nullptr)
+        return group;
+    for (QAbstractButton* button : first->group()->buttons())
+        group.append(button);
+    return group;
+}
+
+bool TemplateDialog::UpdateData(bool saveAndValidate) {
+    ExchangeGuard guard(*this);
+    DataExchange dx(*this, saveAndValidate);
+    DoDataExchange(dx);
+    return !dx.Failed();
+}
+
+void TemplateDialog::DoDataExchange(DataExchange&) {}
+
+bool TemplateDialog::OnInitDialog() {
+    UpdateData(false);
+    return true;
+}
+
+void TemplateDialog::InitialiseOnce() {
+    if (initialised_)
+        return;
+    initialised_ = true;
+    if (OnInitDialog()) {
+        for (QWidget* control : ordered_) {
+            if (control->focusPolicy() & Qt::TabFocus && control->isEnabled()) {
+                control->setFocus(Qt::TabFocusReason);
+                break;
+            }
+        }
+    }
+}
+
+int TemplateDialog::DoModal() {
+    InitialiseOnce();
+    setWindowModality(Qt::ApplicationModal);
+    return exec();
+}
+
+void TemplateDialog::EndDialog(int code) {
+    done(code);
+}
+
+void TemplateDialog::OnOK() {
+    if (UpdateData(true))
+        EndDialog(kIdOk);
+}
+
+void TemplateDialog::OnCancel() {
+    EndDialog(kIdCancel);
+}
+
+void TemplateDialog::accept() {
+    OnOK();
+}
+
+void TemplateDialog::reject() {
+    OnCancel();
+}
+
+std::function<void()> TemplateDialog::Guarded(std::function<void()> handler) {
+    return [this, handler = std::move(handler)] {
+        if (!InExchange())
+            handler();
+    };
+}
+
+void TemplateDialog::ConnectClicked(int id, std::function<void()> handler) {
+    if (auto* button = ControlAs<QAbstractButton>(id)) {
+        connect(button, &QAbstractButton::clicked, this, Guarded(std::move(handler)));
+    }
+}
+
+void TemplateDialog::ConnectKillFocus(int id, std::function<void()> handler) {
+    QWidget* field = Control(id);
+    if (field == nullptr)
+        return;
+    killFocus_->Watch(field);
+    killFocusHandlers_.insert(field, Guarded(std::move(handler)));
+}
+
+void TemplateDialog::ConnectDeltaPos(int id, std::function<void(int)> handler) {
+    auto* upDown = ControlAs<UpDownControl>(id);
+    if (upDown == nullptr)
+        return;
+    connect(upDown, &UpDownControl::DeltaPos, this, [this, handler = std::move(handler)](int d) {
+        if (!InExchange())
+            handler(d);
+    });
+}
+
+void TemplateDialog::ConnectSelChange(int id, std::function<void()> handler) {
+    QWidget* control = Control(id);
+    if (auto* combo = qobject_cast<QComboBox*>(control)) {
+        connect(combo, &QComboBox::activated, this, Guarded(std::move(handler)));
+    } else if (auto* list = qobject_cast<QListWidget*>(control)) {
+        connect(list, &QListWidget::currentRowChanged, this, Guarded(std::move(handler)));
+    } else if (auto* view = qobject_cast<QTreeWidget*>(control)) {
+        connect(view, &QTreeWidget::currentItemChanged, this, Guarded(std::move(handler)));
+    }
+}
+
+void TemplateDialog::ConnectDoubleClicked(int id, std::function<void()> handler) {
+    QWidget* control = Control(id);
+    if (auto* list = qobject_cast<QListWidget*>(control)) {
+        connect(list, &QListWidget::itemDoubleClicked, this, Guarded(std::move(handler)));
+    } else if (auto* view = qobject_cast<QTreeWidget*>(control)) {
+        connect(view, &QTreeWidget::itemDoubleClicked, this, Guarded(std::move(handler)));
+    }
+}
+
+}  // namespace zelk

@@ -1,0 +1,112 @@
+// A dialog built from one of the program's templates: its controls made, placed in dialog units
+// and named id<number>; notifications connected per control id; field exchange; modal runs with
+// the dialogs' end codes.
+#pragma once
+
+#include <QDialog>
+#include <QHash>
+#include <QList>
+#include <functional>
+
+#include "res/dialog_template.h"
+
+class QAbstractButton;
+class QPushButton;
+
+namespace zelk {
+
+class DataExchange;
+class KillFocusNotifier;
+
+class TemplateDialog : public QDialog {
+    Q_OBJECT
+public:
+    TemplateDialog(int templateId, QWidget* owner);
+    ~TemplateDialog() override;
+
+    const res::DialogTemplate& Template() const { return *template_; }
+    QWidget* Control(int id) const;
+    template <class W>
+    W* ControlAs(int id) const {
+        return qobject_cast<W*>(Control(id));
+    }
+    int ControlId(const QWidget* control) const;
+    // The button that Enter presses: the last push button with the default-button style.
+    QPushButton* DefaultButton() const { return defaultButton_; }
+
+    // Reads all fields into the members (true) or shows all members in the fields (false).
+    // A read stops at the first field that fails, after telling the user; returns false then.
+    bool UpdateData(bool saveAndValidate = true);
+    // While an exchange runs, the dialog's own notifications are not handled.
+    bool InExchange() const { return exchangeDepth_ > 0; }
+
+    // Runs the dialog modally and returns its end code: kIdOk, kIdCancel or what EndDialog got.
+    int DoModal();
+    void EndDialog(int code);
+
+protected:
+    virtual void DoDataExchange(DataExchange& dx);
+    // Shows all fields; returns true to put the focus on the first tab stop.
+    virtual bool OnInitDialog();
+    // The standard OK action: read all fields and end with kIdOk when that succeeds.
+    virtual void OnOK();
+    // The standard cancel action (cancel button, Esc, close box): end with kIdCancel.
+    virtual void OnCancel();
+
+    // Runs OnInitDialog once; modeless dialogs call it when they are created, DoModal by itself.
+    void InitialiseOnce();
+
+    // The dialog's message map: each connects one control's notification to a handler, which is
+    // not called while an exchange runs.
+    template <class D>
+    void OnClicked(int id, void (D::*handler)()) {
+        ConnectClicked(id, [this, handler] { (static_cast<D*>(this)->*handler)(); });
+    }
+    template <class D>
+    void OnKillFocus(int id, void (D::*handler)()) {
+        ConnectKillFocus(id, [this, handler] { (static_cast<D*>(this)->*handler)(); });
+    }
+    template <class D>
+    void OnDeltaPos(int id, void (D::*handler)(int)) {
+        ConnectDeltaPos(id,
+                        [this, handler](int delta) { (static_cast<D*>(this)->*handler)(delta); });
+    }
+    // A combo box's or list's selection changed by the user.
+    template <class D>
+    void OnSelChange(int id, void (D::*handler)()) {
+        ConnectSelChange(id, [this, handler] { (static_cast<D*>(this)->*handler)(); });
+    }
+    template <class D>
+    void OnDoubleClicked(int id, void (D::*handler)()) {
+        ConnectDoubleClicked(id, [this, handler] { (static_cast<D*>(this)->*handler)(); });
+    }
+
+    void accept() override;
+    void reject() override;
+
+private:
+    void BuildControls();
+    QWidget* MakeControl(const res::ControlTemplate& t, QWidget* previous);
+    void FinishTabOrder();
+    void ConnectClicked(int id, std::function<void()> handler);
+    void ConnectKillFocus(int id, std::function<void()> handler);
+    void ConnectDeltaPos(int id, std::function<void(int)> handler);
+    void ConnectSelChange(int id, std::function<void()> handler);
+    void ConnectDoubleClicked(int id, std::function<void()> handler);
+    std::function<void()> Guarded(std::function<void()> handler);
+
+    friend class ExchangeGuard;
+    friend class DataExchange;
+    QList<QWidget*> RadioGroup(int firstId) const;
+
+    const res::DialogTemplate* template_;
+    QHash<int, QWidget*> controls_;
+    QList<QWidget*> ordered_;  // every control, in template order
+    QHash<QWidget*, std::function<void()>> killFocusHandlers_;
+    KillFocusNotifier* killFocus_;
+    QPushButton* defaultButton_ = nullptr;
+    int exchangeDepth_ = 0;
+    bool initialised_ = false;
+};
+
+}  // namespace zelk

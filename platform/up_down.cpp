@@ -1,0 +1,49 @@
+#include "platform/up_down.h"
+
+#include <QKeyEvent>
+#include <QToolButton>
+
+namespace zelk {
+
+UpDownControl::UpDownControl(QWidget* parent)
+    : QWidget(parent), up_(new QToolButton(this)), down_(new QToolButton(this)) {
+    for (QToolButton* arrow : {up_, down_}) {
+        arrow->setAutoRepeat(true);
+        arrow->setFocusPolicy(Qt::NoFocus);
+    }
+    up_->setArrowType(Qt::UpArrow);
+    down_->setArrowType(Qt::DownArrow);
+    up_->setAccessibleName(QStringLiteral("增加"));
+    down_->setAccessibleName(QStringLiteral("减少"));
+    connect(up_, &QToolButton::clicked, this, [this] { emit DeltaPos(-1); });
+    connect(down_, &QToolButton::clicked, this, [this] { emit DeltaPos(+1); });
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void UpDownControl::SetBuddy(QWidget* buddy) {
+    if (buddy_ != nullptr)
+        buddy_->removeEventFilter(this);
+    buddy_ = buddy;
+    if (buddy_ != nullptr)
+        buddy_->installEventFilter(this);
+}
+
+bool UpDownControl::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == buddy_ && event->type() == QEvent::KeyPress && isEnabled()) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Up || key == Qt::Key_Down) {
+            emit DeltaPos(key == Qt::Key_Up ? -1 : +1);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void UpDownControl::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    const int half = height() / 2;
+    up_->setGeometry(0, 0, width(), half);
+    down_->setGeometry(0, half, width(), height() - half);
+}
+
+}  // namespace zelk
