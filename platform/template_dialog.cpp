@@ -151,7 +151,11 @@ TemplateDialog::TemplateDialog(int templateId, QWidget* owner)
     }
 }
 
-TemplateDialog::~TemplateDialog() = default;
+TemplateDialog::~TemplateDialog() {
+    // Hiding a dialog that goes away moves the focus; no handler may run on what is left of it.
+    delete killFocus_;
+    killFocus_ = nullptr;
+}
 
 void TemplateDialog::BuildControls() {
     const DialogBaseUnits base = BaseUnitsOf(font());

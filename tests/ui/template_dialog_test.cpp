@@ -1,0 +1,138 @@
+#include "platform/template_dialog.h"
+
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include "platform/dialog_units.h"
+#include "platform/field_exchange.h"
+#include "platform/message_box.h"
+#include "res/resource_ids.h"
+#include "tests/ui/ui_test_support.h"
+
+namespace {
+
+using zelk::test::ById;
+using zelk::test::MessageBoxAnswerer;
+
+TEST(DialogUnits, ScaleByTheFontsBaseUnits) {
+    const zelk::DialogBaseUnits base{6, 12};
+    EXPECT_EQ(zelk::DialogUnitsToPixels(base, 264, 229, 4, 8), QRect(396, 344, 6, 12));
+    EXPECT_EQ(zelk::DialogUnitsToPixels(base, 1, 1, 3, 5), QRect(2, 2, 5, 8)) << "MulDiv rounds";
+    const zelk::DialogBaseUnits font = zelk::BaseUnitsOf(zelk::TemplateFont("宋体", 9));
+    EXPECT_GT(font.X, 3);
+    EXPECT_GT(font.Y, font.X);
+}
+
+// The name dialog of the parameter sets, with a range-checked number in its field.
+class NumberDialog : public zelk::TemplateDialog {
+public:
+    explicit NumberDialog(QWidget* owner) : TemplateDialog(zelk::res::IDD_SAVE_PARAM, owner) {}
+    double Value = 0.5;
+
+protected:
+    void DoDataExchange(zelk::DataExchange& dx) override { dx.DoubleInRange(1000, Value, 0, 1); }
+};
+
+class ModalRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        owner_.resize(200, 200);
+        owner_.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&owner_));
+    }
+
+    // Runs the dialog modally; `act` is done to it once it is up. Returns the end code.
+    int Run(NumberDialog& dialog, std::function<void(NumberDialog&)> act) {
+        QTimer::singleShot(0, &dialog, [&dialog, act] {
+            EXPECT_TRUE(dialog.isModal());
+            EXPECT_EQ(QApplication::activeModalWidget(), &dialog);
+            act(dialog);
+        });
+        return dialog.DoModal();
+    }
+    QLineEdit* Field(NumberDialog& d) { return ById<QLineEdit>(&d, 1000); }
+
+    QWidget owner_;
+};
+
+TEST_F(ModalRun, OkReadsTheFieldsAndEndsWithOk) {
+    NumberDialog dialog(&owner_);
+    const int code = Run(dialog, [this](NumberDialog& d) {
+        EXPECT_EQ(Field(d)->text(), "0.5") << "fields shown at the start";
+        Field(d)->setText(" 0.25 ");
+        QTest::mouseClick(ById<QPushButton>(&d, 1), Qt::LeftButton);
+    });
+    EXPECT_EQ(code, zelk::kIdOk);
+    EXPECT_EQ(dialog.Value, 0.25);
+    EXPECT_EQ(dialog.DefaultButton(), ById<QPushButton>(&dialog, 1));
+}
+
+TEST_F(ModalRun, CancelButtonEscapeAndCloseBoxEndWithoutReading) {
+    const std::function<void(NumberDialog&)> cancels[] = {
+        [](NumberDialog& d) { QTest::mouseClick(ById<QPushButton>(&d, 2), Qt::LeftButton); },
+        [this](NumberDialog& d) { QTest::keyClick(Field(d), Qt::Key_Escape); },
+        [](NumberDialog& d) { d.close(); },
+    };
+    for (const auto& cancel : cancels) {
+        NumberDialog dialog(&owner_);
+        const int code = Run(dialog, [this, &cancel](NumberDialog& d) {
+            Field(d)->setText("0.75");
+            cancel(d);
+        });
+        EXPECT_EQ(code, zelk::kIdCancel);
+        EXPECT_EQ(dialog.Value, 0.5);
+    }
+}
+
+TEST_F(ModalRun, AFailingReadKeepsTheDialogOpenWithTheFocusInTheField) {
+    NumberDialog dialog(&owner_);
+    MessageBoxAnswerer answerer;
+    const int code = Run(dialog, [this](NumberDialog& d) {
+        Field(d)->setText("2");
+        QTest::keyClick(Field(d), Qt::Key_Return);  // Enter presses 确认
+        QTest::qWait(50);
+        EXPECT_TRUE(d.isVisible()) << "a value out of range does not end the run";
+        EXPECT_EQ(QApplication::focusWidget(), Field(d));
+        EXPECT_EQ(Field(d)->selectedText(), "2");
+        Field(d)->setText("x");
+        QTest::mouseClick(ById<QPushButton>(&d, 1), Qt::LeftButton);
+        QTest::qWait(50);
+        d.EndDialog(7);
+    });
+    EXPECT_EQ(code, 7) << "another end code passes through";
+    EXPECT_EQ(answerer.Texts(), (QStringList{QStringLiteral("“请填入一个在0和1之间的数字。”"),
+                                             QStringLiteral("请键入一个数。")}));
+    EXPECT_EQ(dialog.Value, 2)
+        << "the read value stays in the member, as the field exchange has it";
+}
+
+TEST(MessageBoxes, SpeakChineseAndReturnEndCodes) {
+    struct Case {
+        zelk::MessageButtons buttons;
+        int answer;
+        const char* buttonTexts;
+        int code;
+    };
+    const Case cases[] = {
+        {zelk::MessageButtons::Ok, 0, "确定", zelk::kIdOk},
+        {zelk::MessageButtons::YesNo, 1, "是(&Y)|否(&N)", zelk::kIdNo},
+        {zelk::MessageButtons::OkCancel, 1, "确定|取消", zelk::kIdCancel},
+    };
+    for (const Case& c : cases) {
+        MessageBoxAnswerer answerer(c.answer);
+        EXPECT_EQ(zelk::ShowMessage(nullptr, QStringLiteral("文本"), c.buttons), c.code);
+        ASSERT_EQ(answerer.Captions().size(), 1);
+        EXPECT_EQ(answerer.Captions().front(), QStringLiteral("负荷计算"));
+        QStringList sorted = answerer.ButtonTexts().front().split('|');
+        QStringList expected = QString::fromUtf8(c.buttonTexts).split('|');
+        sorted.sort();
+        expected.sort();
+        EXPECT_EQ(sorted, expected);
+    }
+}
+
+}  // namespace
