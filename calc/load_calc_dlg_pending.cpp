@@ -9,4 +9,3 @@ void CLoadCalcDlg::OnSinglePhaseExplain() {}
 void CLoadCalcDlg::OnReadParameters() {}
 void CLoadCalcDlg::OnSaveParameters() {}
 void CLoadCalcDlg::OnHelp() {}
-void CLoadCalcDlg::OnOutputCalcFile() {}

@@ -1,0 +1,128 @@
+#include "output/report_file.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadAll(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteAll(const fs::path& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::vector<std::string> Names(const fs::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A folder of its own for each test, removed afterwards.
+class TextReportFile : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "zelk-report-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern;
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    fs::path dir_;
+};
+
+const std::string kReport = "\r\n  line\r\n\xA9\xB0\xA9\xA4\r\n";
+
+TEST_F(TextReportFile, CreatesANewFileWithExactlyTheBytes) {
+    ASSERT_TRUE(zelk::WriteReportFile(dir_ / "Zelkcal.txt", kReport));
+    EXPECT_EQ(ReadAll(dir_ / "Zelkcal.txt"), kReport);
+    EXPECT_EQ(Names(dir_), std::vector<std::string>{"Zelkcal.txt"});
+}
+
+TEST_F(TextReportFile, ReplacesTheWholeOfAnExistingFileAndKeepsItsPermissions) {
+    const fs::path file = dir_ / "old.txt";
+    WriteAll(file, std::string(1000, 'x'));
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    ASSERT_TRUE(zelk::WriteReportFile(file, kReport));
+    EXPECT_EQ(ReadAll(file), kReport);
+    EXPECT_EQ(fs::status(file).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_EQ(Names(dir_), std::vector<std::string>{"old.txt"});
+}
+
+TEST_F(TextReportFile, ReplacesTheFileOfALinkAndKeepsTheLink) {
+    fs::create_directory(dir_ / "real");
+    WriteAll(dir_ / "real" / "report.txt", "old");
+    fs::create_symlink(dir_ / "real" / "report.txt", dir_ / "link.txt");
+    ASSERT_TRUE(zelk::WriteReportFile(dir_ / "link.txt", kReport));
+    EXPECT_TRUE(fs::is_symlink(dir_ / "link.txt"));
+    EXPECT_EQ(ReadAll(dir_ / "real" / "report.txt"), kReport);
+    EXPECT_EQ(Names(dir_ / "real"), std::vector<std::string>{"report.txt"});
+}
+
+TEST_F(TextReportFile, LeavesAFileOfTheTemporaryNameAlone) {
+    WriteAll(dir_ / "r.txt", "old");
+    WriteAll(dir_ / ".r.txt.new1", "the user's");
+    ASSERT_TRUE(zelk::WriteReportFile(dir_ / "r.txt", kReport));
+    EXPECT_EQ(ReadAll(dir_ / ".r.txt.new1"), "the user's");
+    EXPECT_EQ(ReadAll(dir_ / "r.txt"), kReport);
+}
+
+TEST_F(TextReportFile, FailsWhereNoFileCanBeMade) {
+    fs::create_directory(dir_ / "folder");
+    WriteAll(dir_ / "plain", "x");
+    for (const fs::path& path :
+         {dir_ / "missing" / "r.txt", dir_ / "folder", dir_ / "plain" / "r.txt"}) {
+        EXPECT_FALSE(zelk::WriteReportFile(path, kReport)) << path;
+    }
+    EXPECT_EQ(ReadAll(dir_ / "plain"), "x");
+}
+
+TEST_F(TextReportFile, FailsOnAFullDisk) {
+    if (!fs::exists("/dev/full"))
+        GTEST_SKIP() << "no /dev/full";
+    // Small enough to stay in the stream's buffer: the failure shows only when it is flushed.
+    EXPECT_FALSE(zelk::WriteReportFile("/dev/full", kReport));
+    EXPECT_FALSE(zelk::WriteReportFile("/dev/full", std::string(1 << 20, 'x')));
+}
+
+// Writing beyond a file-size limit fails as a full disk does; the limit is set in a child
+// process so that nothing else in this run is affected.
+TEST_F(TextReportFile, AFailedReplacementLeavesTheOldFileWhole) {
+    const fs::path file = dir_ / "Zelkcal.txt";
+    const std::string old(100, 'o');
+    WriteAll(file, old);
+    const pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{500, 500};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        _exit(zelk::WriteReportFile(file, std::string(5000, 'n')) ? 1 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the write was reported as done";
+    EXPECT_EQ(ReadAll(file), old);
+    EXPECT_EQ(Names(dir_), std::vector<std::string>{"Zelkcal.txt"});
+}
+
+}  // namespace
