@@ -1,2 +1,601 @@
-// The keyed data tree; filled in with its class.
-#include "storage/oxlindp_export.h"
+#include "storage/oxlin_dp_data.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <limits>
+#include <optional>
+#include <string_view>
+#include <system_error>
+
+#include "storage/host_path.h"
+
+#if defined(_WIN32)
+#include <io.h>
+#include <process.h>
+#else
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::size_t kMaxKeyLength = 255;
+constexpr int kMaxChildren = std::numeric_limits<int16_t>::max();
+
+// Record layout: value length (2), value, child count (2), per child a key entry (key length 1,
+// key, record size 4), then the child records. A record without value and children is 4 bytes.
+constexpr std::size_t kEmptyRecordSize = 4;
+constexpr std::size_t kKeyEntryFixedSize = 1 + 4;
+// The least a child costs its parent: an entry with an empty key and an empty record.
+constexpr std::size_t kLeastChildSize = kKeyEntryFixedSize + kEmptyRecordSize;
+
+// Data file: the scrambled signature, the version 01 00 in the clear, the scrambled root record.
+constexpr char kSignature[] = "Oxlin Designer Studio";
+constexpr std::size_t kSignatureLength = sizeof kSignature - 1;
+constexpr std::size_t kHeaderLength = kSignatureLength + 2;
+constexpr uint16_t kFileVersion = 1;
+// The data file's key byte is 0xA7. Every program that shares the file must use the same one.
+constexpr unsigned char kScrambleKey = 0xA7;
+// No stored tree nests deeper than a few levels; the limit keeps a damaged or hostile file from
+// driving the recursive reader off its stack. The writer refuses what the reader would refuse.
+constexpr int kMaxFileDepth = 64;
+constexpr int kUnlimitedDepth = std::numeric_limits<int>::max();
+
+bool IsStorableKey(const char* key) {
+    return key != nullptr && std::strlen(key) <= kMaxKeyLength;
+}
+
+// Binary search over the sorted keys. std::string_view compares bytes as unsigned numbers, which
+// is the key order. Gives the index of the key, or where it would have to be inserted.
+int FindKey(const std::vector<std::string>& keys, std::string_view key, bool& found) {
+    int lo = 0;
+    int hi = static_cast<int>(keys.size()) - 1;
+    while (lo <= hi) {
+        const int mid = (lo + hi) / 2;
+        const int order = std::string_view(keys[mid]).compare(key);
+        if (order == 0) {
+            found = true;
+            return mid;
+        }
+        if (order > 0)
+            hi = mid - 1;
+        else
+            lo = mid + 1;
+    }
+    found = false;
+    return lo;
+}
+
+void InsertChild(COxlinDpData& parent, int at, std::string key,
+                 std::unique_ptr<COxlinDpData> child) {
+    parent.SubKeys.insert(parent.SubKeys.begin() + at, std::move(key));
+    parent.SubValues.insert(parent.SubValues.begin() + at, std::move(child));
+    parent.SubKeyCount = static_cast<int16_t>(parent.SubKeys.size());
+}
+
+std::unique_ptr<COxlinDpData> RemoveChild(COxlinDpData& parent, int at) {
+    std::unique_ptr<COxlinDpData> child = std::move(parent.SubValues[at]);
+    parent.SubKeys.erase(parent.SubKeys.begin() + at);
+    parent.SubValues.erase(parent.SubValues.begin() + at);
+    parent.SubKeyCount = static_cast<int16_t>(parent.SubKeys.size());
+    return child;
+}
+
+// ---- Writing records ----
+
+// The members are public, so a caller can leave them contradicting each other; such a node is
+// not written rather than written wrong.
+bool IsConsistent(const COxlinDpData& node) {
+    const auto count = static_cast<std::size_t>(node.SubKeyCount);
+    return node.MainValueLength >= 0 && (node.MainValueLength == 0 || node.MainValue) &&
+           node.SubKeyCount >= 0 && node.SubKeys.size() == count && node.SubValues.size() == count;
+}
+
+// Size of the node's record; nullopt when it cannot be written or nests deeper than depthLeft.
+std::optional<int64_t> RecordSize(const COxlinDpData& node, int depthLeft) {
+    if (!IsConsistent(node) || (depthLeft == 0 && node.SubKeyCount > 0))
+        return std::nullopt;
+    int64_t total = static_cast<int64_t>(kEmptyRecordSize) + node.MainValueLength;
+    for (int i = 0; i < node.SubKeyCount; ++i) {
+        if (!node.SubValues[i] || node.SubKeys[i].size() > kMaxKeyLength)
+            return std::nullopt;
+        const std::optional<int64_t> child = RecordSize(*node.SubValues[i], depthLeft - 1);
+        if (!child)
+            return std::nullopt;
+        total += static_cast<int64_t>(kKeyEntryFixedSize + node.SubKeys[i].size()) + *child;
+        if (total > std::numeric_limits<int32_t>::max())
+            return std::nullopt;
+    }
+    return total;
+}
+
+unsigned char* PutInt16(unsigned char* out, int16_t value) {
+    const auto bits = static_cast<uint16_t>(value);
+    out[0] = static_cast<unsigned char>(bits & 0xFF);
+    out[1] = static_cast<unsigned char>(bits >> 8);
+    return out + 2;
+}
+
+unsigned char* PutInt32(unsigned char* out, int32_t value) {
+    const auto bits = static_cast<uint32_t>(value);
+    for (int i = 0; i < 4; ++i)
+        out[i] = static_cast<unsigned char>((bits >> (8 * i)) & 0xFF);
+    return out + 4;
+}
+
+unsigned char* PutBytes(unsigned char* out, const void* bytes, std::size_t length) {
+    if (length > 0)
+        std::memcpy(out, bytes, length);
+    return out + length;
+}
+
+// Writes the record of a node that RecordSize accepted and returns the end of it. The size in a
+// key entry is filled in once the child's record is written, so each record is written once.
+unsigned char* PutRecord(const COxlinDpData& node, unsigned char* out) {
+    out = PutInt16(out, node.MainValueLength);
+    out = PutBytes(out, node.MainValue.get(), static_cast<std::size_t>(node.MainValueLength));
+    out = PutInt16(out, node.SubKeyCount);
+    std::vector<unsigned char*> sizeFields;
+    sizeFields.reserve(node.SubKeys.size());
+    for (const std::string& key : node.SubKeys) {
+        *out++ = static_cast<unsigned char>(key.size());
+        out = PutBytes(out, key.data(), key.size());
+        sizeFields.push_back(out);
+        out += 4;
+    }
+    for (std::size_t i = 0; i < node.SubValues.size(); ++i) {
+        unsigned char* const start = out;
+        out = PutRecord(*node.SubValues[i], out);
+        PutInt32(sizeFields[i], static_cast<int32_t>(out - start));
+    }
+    return out;
+}
+
+// ---- Reading records ----
+
+// Hands out the bytes of one record and refuses every read beyond them.
+class RecordReader {
+public:
+    RecordReader(const unsigned char* bytes, std::size_t length) : Next(bytes), Left(length) {}
+
+    std::size_t Remaining() const { return Left; }
+
+    const unsigned char* Take(std::size_t length) {
+        if (length > Left)
+            return nullptr;
+        const unsigned char* taken = Next;
+        Next += length;
+        Left -= length;
+        return taken;
+    }
+
+    bool TakeByte(unsigned& value) {
+        const unsigned char* p = Take(1);
+        if (p != nullptr)
+            value = p[0];
+        return p != nullptr;
+    }
+
+    bool TakeInt16(int16_t& value) {
+        const unsigned char* p = Take(2);
+        if (p != nullptr)
+            value = static_cast<int16_t>(static_cast<uint16_t>(p[0] | (p[1] << 8)));
+        return p != nullptr;
+    }
+
+    bool TakeInt32(int32_t& value) {
+        const unsigned char* p = Take(4);
+        if (p != nullptr) {
+            uint32_t bits = 0;
+            for (int i = 3; i >= 0; --i)
+                bits = (bits << 8) | p[i];
+            value = static_cast<int32_t>(bits);
+        }
+        return p != nullptr;
+    }
+
+private:
+    const unsigned char* Next;
+    std::size_t Left;
+};
+
+struct KeyEntry {
+    std::string Key;
+    int32_t RecordSize = 0;
+};
+
+bool TakeValue(COxlinDpData& node, RecordReader& in) {
+    int16_t length = 0;
+    if (!in.TakeInt16(length) || length < 0)
+        return false;
+    const unsigned char* value = in.Take(static_cast<std::size_t>(length));
+    return value != nullptr && node.SetMainValue(length, value) == length;
+}
+
+bool TakeKeyEntries(RecordReader& in, std::vector<KeyEntry>& entries) {
+    int16_t count = 0;
+    if (!in.TakeInt16(count) || count < 0)
+        return false;
+    // Checked before anything is reserved, so that a damaged count cannot ask for memory.
+    if (static_cast<std::size_t>(count) * kLeastChildSize > in.Remaining())
+        return false;
+    entries.resize(static_cast<std::size_t>(count));
+    for (KeyEntry& entry : entries) {
+        unsigned keyLength = 0;
+        if (!in.TakeByte(keyLength))
+            return false;
+        const unsigned char* key = in.Take(keyLength);
+        if (key == nullptr || !in.TakeInt32(entry.RecordSize) ||
+            entry.RecordSize < static_cast<int32_t>(kEmptyRecordSize))
+            return false;
+        entry.Key.assign(reinterpret_cast<const char*>(key), keyLength);
+    }
+    return true;
+}
+
+// Rebuilds an empty node from its record. Every child is read from exactly the bytes its entry
+// gives it; bytes a record leaves unused at the end of that span are not looked at. The keys are
+// kept in the order in which they are stored.
+bool TakeRecord(COxlinDpData& node, RecordReader& in, int depthLeft) {
+    std::vector<KeyEntry> entries;
+    if (!TakeValue(node, in) || !TakeKeyEntries(in, entries))
+        return false;
+    if (depthLeft == 0 && !entries.empty())
+        return false;
+    node.SubKeys.reserve(entries.size());
+    node.SubValues.reserve(entries.size());
+    for (KeyEntry& entry : entries) {
+        const auto size = static_cast<std::size_t>(entry.RecordSize);
+        const unsigned char* record = in.Take(size);
+        if (record == nullptr)
+            return false;
+        auto child = std::make_unique<COxlinDpData>();
+        RecordReader childIn(record, size);
+        if (!TakeRecord(*child, childIn, depthLeft - 1))
+            return false;
+        node.SubKeys.push_back(std::move(entry.Key));
+        node.SubValues.push_back(std::move(child));
+        node.SubKeyCount = static_cast<int16_t>(node.SubKeys.size());
+    }
+    return true;
+}
+
+// ---- Files ----
+
+int ProcessId() {
+#if defined(_WIN32)
+    return _getpid();
+#else
+    return static_cast<int>(getpid());
+#endif
+}
+
+bool FlushToDisk(std::FILE* file) {
+    if (std::fflush(file) != 0)
+        return false;
+#if defined(_WIN32)
+    return _commit(_fileno(file)) == 0;
+#else
+    return fsync(fileno(file)) == 0;
+#endif
+}
+
+// Makes the rename itself durable. Best effort: the file is complete either way.
+void FlushDirectory([[maybe_unused]] const fs::path& directory) {
+#if !defined(_WIN32)
+    const int fd = open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd >= 0) {
+        fsync(fd);
+        close(fd);
+    }
+#endif
+}
+
+// A new file beside the target, under a name no one else uses.
+std::FILE* CreateTemporaryBeside(const fs::path& target, fs::path& temporary) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temporary = target;
+        temporary += ".tmp" + std::to_string(ProcessId()) + "-" + std::to_string(attempt);
+        if (std::FILE* file = std::fopen(temporary.string().c_str(), "wbx"))
+            return file;
+        if (errno != EEXIST)
+            return nullptr;
+    }
+    return nullptr;
+}
+
+// The file at a symbolic link is the one to replace, not the link.
+fs::path ResolvedTarget(const fs::path& path) {
+    std::error_code error;
+    if (fs::is_symlink(path, error)) {
+        const fs::path resolved = fs::canonical(path, error);
+        if (!error)
+            return resolved;
+    }
+    return path;
+}
+
+// Writes the bytes to a temporary file beside the target, makes them durable and renames the
+// temporary over the target, so that the target is at every moment either the old file or the
+// new one. On failure the temporary is removed and the target is untouched.
+bool ReplaceFile(const fs::path& path, const std::vector<unsigned char>& bytes) {
+    const fs::path target = ResolvedTarget(path);
+    fs::path temporary;
+    std::FILE* file = CreateTemporaryBeside(target, temporary);
+    if (file == nullptr)
+        return false;
+    std::error_code error;
+    const fs::file_status old = fs::status(target, error);
+    if (fs::is_regular_file(old))
+        fs::permissions(temporary, old.permissions(), error);
+    bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    written = FlushToDisk(file) && written;
+    written = std::fclose(file) == 0 && written;
+    if (written)
+        fs::rename(temporary, target, error);
+    if (!written || error) {
+        fs::remove(temporary, error);
+        return false;
+    }
+    FlushDirectory(target.parent_path());
+    return true;
+}
+
+// The whole file, or nullopt when it cannot be read or is longer than maxLength.
+std::optional<std::vector<unsigned char>> ReadWholeFile(const std::string& path,
+                                                        std::size_t maxLength) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr)
+        return std::nullopt;
+    std::vector<unsigned char> bytes;
+    unsigned char chunk[8192];
+    std::size_t got = 0;
+    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0 && bytes.size() + got <= maxLength)
+        bytes.insert(bytes.end(), chunk, chunk + got);
+    const bool complete = got == 0 && std::ferror(file) == 0;
+    std::fclose(file);
+    if (!complete)
+        return std::nullopt;
+    return bytes;
+}
+
+}  // namespace
+
+COxlinDpData::COxlinDpData() = default;
+
+COxlinDpData::~COxlinDpData() = default;
+
+int16_t COxlinDpData::ClearDataFromMemory() {
+    MainValue.reset();
+    MainValueLength = 0;
+    // Moved out first: the subtrees are released after this node is consistent again.
+    std::vector<std::unique_ptr<COxlinDpData>> children;
+    children.swap(SubValues);
+    std::vector<std::string>().swap(SubKeys);
+    SubKeyCount = 0;
+    return 0;
+}
+
+int16_t COxlinDpData::SetMainValue(int16_t length, const void* data) {
+    if (length < 0 || (length > 0 && data == nullptr))
+        return 0;
+    // The new block is filled before the old one goes: data may point into the old value.
+    std::unique_ptr<unsigned char[]> value;
+    if (length > 0) {
+        value = std::make_unique<unsigned char[]>(static_cast<std::size_t>(length));
+        std::memcpy(value.get(), data, static_cast<std::size_t>(length));
+    }
+    MainValue = std::move(value);
+    MainValueLength = length;
+    return length;
+}
+
+int16_t COxlinDpData::SetSubValue(const char* path, int16_t length, const void* data) {
+    if (length < 0 || (length > 0 && data == nullptr))
+        return 0;
+    COxlinDpData* node = GetSubValueFromPath(1, path);
+    if (node == nullptr)
+        return 0;
+    node->SetMainValue(length, data);
+    return length;
+}
+
+int16_t COxlinDpData::GetSubKeyIndex(int16_t& insertFlag, const char* key) {
+    if (!IsStorableKey(key))
+        return -1;
+    bool found = false;
+    const int index = FindKey(SubKeys, key, found);
+    if (found) {
+        insertFlag = 0;
+        return static_cast<int16_t>(index);
+    }
+    return insertFlag == 0 ? -1 : static_cast<int16_t>(index);
+}
+
+COxlinDpData* COxlinDpData::GetSubValueFromKey(int16_t create, const char* key) {
+    if (!IsStorableKey(key))
+        return nullptr;
+    bool found = false;
+    const int index = FindKey(SubKeys, key, found);
+    if (found)
+        return SubValues[index].get();
+    if (create == 0 || SubKeyCount >= kMaxChildren)
+        return nullptr;
+    auto child = std::make_unique<COxlinDpData>();
+    COxlinDpData* created = child.get();
+    InsertChild(*this, index, key, std::move(child));
+    return created;
+}
+
+COxlinDpData* COxlinDpData::GetSubValueFromPath(int16_t create, const char* path) {
+    std::vector<std::string> segments;
+    if (SplitPath(path, segments) < 0)
+        return nullptr;
+    COxlinDpData* node = this;
+    std::size_t i = 0;
+    for (; i < segments.size(); ++i) {
+        COxlinDpData* child = node->GetSubValueFromKey(0, segments[i].c_str());
+        if (child == nullptr)
+            break;
+        node = child;
+    }
+    if (i == segments.size())
+        return node;
+    // Only the first missing node goes into an existing parent; the rest go into new, empty
+    // ones. Refusing here therefore leaves the tree as it was.
+    if (create == 0 || node->SubKeyCount >= kMaxChildren)
+        return nullptr;
+    for (; i < segments.size(); ++i)
+        node = node->GetSubValueFromKey(1, segments[i].c_str());
+    return node;
+}
+
+int16_t COxlinDpData::SetValueToSubKey(const char* path, const COxlinDpData* source) {
+    if (source == nullptr)
+        return 0;
+    COxlinDpData* target = GetSubValueFromPath(1, path);
+    if (target == nullptr)
+        return 0;
+    // The source is written out before the target is cleared: the source may be the target
+    // itself or lie below it.
+    unsigned char* record = nullptr;
+    if (source->WriteDataToBuffer(record) == 0)
+        return 0;
+    const std::unique_ptr<unsigned char[]> owned(record);
+    target->ReadDataFromBuffer(record);
+    return 1;
+}
+
+COxlinDpData* COxlinDpData::FindParentOf(const char* path, int& index) {
+    std::vector<std::string> segments;
+    if (SplitPath(path, segments) <= 0)
+        return nullptr;
+    COxlinDpData* parent = this;
+    for (std::size_t i = 0; i + 1 < segments.size() && parent != nullptr; ++i)
+        parent = parent->GetSubValueFromKey(0, segments[i].c_str());
+    if (parent == nullptr)
+        return nullptr;
+    bool found = false;
+    index = FindKey(parent->SubKeys, segments.back(), found);
+    return found ? parent : nullptr;
+}
+
+int16_t COxlinDpData::RenameSubKey(const char* path, const char* newKey) {
+    int oldIndex = 0;
+    COxlinDpData* parent = FindParentOf(path, oldIndex);
+    if (parent == nullptr || !IsStorableKey(newKey))
+        return 0;
+    bool taken = false;
+    const int sameKey = FindKey(parent->SubKeys, newKey, taken);
+    // A second child under the same key could never be found again by search.
+    if (taken)
+        return sameKey == oldIndex ? 1 : 0;
+    std::unique_ptr<COxlinDpData> child = RemoveChild(*parent, oldIndex);
+    const int newIndex = FindKey(parent->SubKeys, newKey, taken);
+    InsertChild(*parent, newIndex, newKey, std::move(child));
+    return 1;
+}
+
+int16_t COxlinDpData::DeleteSubKey(const char* path) {
+    int index = 0;
+    COxlinDpData* parent = FindParentOf(path, index);
+    if (parent == nullptr)
+        return 0;
+    RemoveChild(*parent, index);
+    return 1;
+}
+
+int32_t COxlinDpData::WriteDataToBuffer(unsigned char*& buffer) const {
+    buffer = nullptr;
+    const std::optional<int64_t> size = RecordSize(*this, kUnlimitedDepth);
+    if (!size)
+        return 0;
+    buffer = new unsigned char[static_cast<std::size_t>(*size)];
+    PutRecord(*this, buffer);
+    return static_cast<int32_t>(*size);
+}
+
+int16_t COxlinDpData::ReadDataFromBuffer(const void* record) {
+    ClearDataFromMemory();
+    if (record == nullptr)
+        return 0;
+    // A record of this class's own making describes its extent; the reader follows it.
+    RecordReader in(static_cast<const unsigned char*>(record),
+                    std::numeric_limits<std::size_t>::max() / 2);
+    if (!TakeRecord(*this, in, kUnlimitedDepth))
+        ClearDataFromMemory();
+    return 0;
+}
+
+int16_t COxlinDpData::WriteDataToOxdFile(const char* path) const {
+    if (path == nullptr)
+        return 0;
+    const std::optional<int64_t> size = RecordSize(*this, kMaxFileDepth);
+    if (!size)
+        return 0;
+    std::vector<unsigned char> file(kHeaderLength + static_cast<std::size_t>(*size));
+    std::memcpy(file.data(), kSignature, kSignatureLength);
+    ScrambleBuffer(static_cast<int32_t>(kSignatureLength), file.data());
+    file[kSignatureLength] = kFileVersion & 0xFF;
+    file[kSignatureLength + 1] = kFileVersion >> 8;
+    PutRecord(*this, file.data() + kHeaderLength);
+    ScrambleBuffer(static_cast<int32_t>(*size), file.data() + kHeaderLength);
+    return ReplaceFile(zelk::HostPath(path), file) ? 1 : 0;
+}
+
+int16_t COxlinDpData::ReadDataFromOxdFile(const char* path) {
+    ClearDataFromMemory();
+    if (path == nullptr)
+        return 0;
+    const std::size_t maxLength = kHeaderLength + std::numeric_limits<int32_t>::max();
+    std::optional<std::vector<unsigned char>> file = ReadWholeFile(zelk::HostPath(path), maxLength);
+    // A file of exactly the header holds no tree.
+    if (!file || file->size() <= kHeaderLength)
+        return 0;
+    unsigned char* const bytes = file->data();
+    ScrambleBuffer(static_cast<int32_t>(kSignatureLength), bytes);
+    const unsigned version = bytes[kSignatureLength] | (bytes[kSignatureLength + 1] << 8);
+    if (std::memcmp(bytes, kSignature, kSignatureLength) != 0 || version != kFileVersion)
+        return 0;
+    const std::size_t bodyLength = file->size() - kHeaderLength;
+    ScrambleBuffer(static_cast<int32_t>(bodyLength), bytes + kHeaderLength);
+    RecordReader in(bytes + kHeaderLength, bodyLength);
+    if (!TakeRecord(*this, in, kMaxFileDepth)) {
+        ClearDataFromMemory();
+        return 0;
+    }
+    return 1;
+}
+
+int16_t COxlinDpData::SplitPath(const char* path, std::vector<std::string>& segments) {
+    if (path == nullptr)
+        return 0;
+    std::vector<std::string> found;
+    const std::string_view rest(path);
+    std::size_t start = 0;
+    while (start <= rest.size()) {
+        std::size_t end = rest.find('\\', start);
+        if (end == std::string_view::npos)
+            end = rest.size();
+        if (end > start)
+            found.emplace_back(rest.substr(start, end - start));
+        start = end + 1;
+    }
+    for (const std::string& segment : found) {
+        if (segment.size() > kMaxKeyLength)
+            return -1;
+    }
+    if (found.size() > static_cast<std::size_t>(std::numeric_limits<int16_t>::max()))
+        return -1;
+    segments.insert(segments.end(), found.begin(), found.end());
+    return static_cast<int16_t>(found.size());
+}
+
+void COxlinDpData::ScrambleBuffer(int32_t length, unsigned char* bytes) {
+    for (int32_t i = 0; i < length; ++i)
+        bytes[i] ^= kScrambleKey;
+}

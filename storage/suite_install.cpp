@@ -1,0 +1,106 @@
+#include "storage/suite_install.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+#include "storage/host_path.h"
+
+#if defined(_WIN32)
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
+
+namespace zelk {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The file's place below the directory; empty for a name that would leave it.
+fs::path RelativePlace(std::string_view name) {
+    fs::path place;
+    std::size_t start = 0;
+    while (start <= name.size()) {
+        std::size_t end = name.find_first_of("\\/", start);
+        if (end == std::string_view::npos)
+            end = name.size();
+        const std::string_view segment = name.substr(start, end - start);
+        if (segment == "." || segment == ".." || segment.find(':') != std::string_view::npos)
+            return {};
+        if (!segment.empty())
+            place /= fs::path(std::string(segment));
+        start = end + 1;
+    }
+    return place;
+}
+
+bool WriteDurably(const fs::path& path, const std::string& bytes) {
+    std::FILE* file = std::fopen(path.string().c_str(), "wbx");
+    if (file == nullptr)
+        return false;
+    bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    written = std::fflush(file) == 0 && written;
+#if defined(_WIN32)
+    written = _commit(_fileno(file)) == 0 && written;
+#else
+    written = fsync(fileno(file)) == 0 && written;
+#endif
+    return std::fclose(file) == 0 && written;
+}
+
+bool WriteAll(const fs::path& folder, const std::vector<SuiteFile>& files) {
+    for (const SuiteFile& file : files) {
+        const fs::path place = RelativePlace(file.Name);
+        if (place.empty())
+            return false;
+        std::error_code error;
+        fs::create_directories((folder / place).parent_path(), error);
+        if (error || !WriteDurably(folder / place, file.Bytes))
+            return false;
+    }
+    return true;
+}
+
+// A new, empty folder beside the target that no one else uses.
+fs::path CreateStagingFolder(const fs::path& target) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        fs::path staging = target;
+        staging += ".installing-" + std::to_string(attempt);
+        std::error_code error;
+        if (fs::create_directory(staging, error))
+            return staging;
+        if (error)
+            return {};
+    }
+    return {};
+}
+
+}  // namespace
+
+SuiteInstall InstallSuiteIfMissing(std::string_view systemDirectory,
+                                   const std::vector<SuiteFile>& files) {
+    fs::path target = HostPath(systemDirectory);
+    while (target.has_relative_path() && !target.has_filename())
+        target = target.parent_path();  // "C:\Olx30\" names the same directory
+    std::error_code error;
+    const fs::file_status status = fs::symlink_status(target, error);
+    if (fs::exists(status))
+        return fs::is_directory(fs::status(target, error)) ? SuiteInstall::Present
+                                                           : SuiteInstall::Failed;
+    if (target.has_parent_path())
+        fs::create_directories(target.parent_path(), error);
+    const fs::path staging = error ? fs::path() : CreateStagingFolder(target);
+    if (staging.empty())
+        return SuiteInstall::Failed;
+    if (WriteAll(staging, files)) {
+        // Fails when the directory has come into being meanwhile: a second start raced this one.
+        fs::rename(staging, target, error);
+        if (!error)
+            return SuiteInstall::Installed;
+    }
+    fs::remove_all(staging, error);
+    return fs::is_directory(target, error) ? SuiteInstall::Present : SuiteInstall::Failed;
+}
+
+}  // namespace zelk

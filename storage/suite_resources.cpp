@@ -1,0 +1,35 @@
+#include "storage/suite_resources.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <algorithm>
+
+#include "storage/install_path.h"
+
+namespace zelk {
+
+std::vector<SuiteFile> ReadSuiteResources(const QString& root) {
+    std::vector<SuiteFile> files;
+    const QDir base(root);
+    QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray bytes = file.readAll();
+        QString name = QLatin1Char('\\') + base.relativeFilePath(path);
+        name.replace(QLatin1Char('/'), QLatin1Char('\\'));
+        files.push_back({name.toStdString(), bytes.toStdString()});
+    }
+    std::sort(files.begin(), files.end(),
+              [](const SuiteFile& a, const SuiteFile& b) { return a.Name < b.Name; });
+    return files;
+}
+
+SuiteInstall InstallSuiteOnFirstStart() {
+    return InstallSuiteIfMissing(SuiteDirectory(kSystemDirectoryValue), ReadSuiteResources());
+}
+
+}  // namespace zelk
