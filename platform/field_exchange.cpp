@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QTimer>
 
 #include "calc/number_text.h"
 #include "platform/message_box.h"
@@ -42,6 +43,31 @@ void SetControlText(QWidget* control, const QString& text) {
         button->setText(text);
     }
 }
+
+namespace {
+
+// Selects an edit's whole text once the focus has come back to it: after a message box the
+// window is activated again later, and the edit's text would otherwise lose its selection.
+class SelectAllOnFocusIn : public QObject {
+public:
+    explicit SelectAllOnFocusIn(QLineEdit* edit) : QObject(edit), edit_(edit) {
+        edit->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::FocusIn) {
+            QTimer::singleShot(0, edit_, [edit = edit_] { edit->selectAll(); });
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QLineEdit* edit_;
+};
+
+}  // namespace
 
 void DataExchange::Fail(int id, const QString& message) {
     failed_ = true;

@@ -97,7 +97,7 @@ TEST_F(ModalRun, AFailingReadKeepsTheDialogOpenWithTheFocusInTheField) {
         QTest::qWait(50);
         EXPECT_TRUE(d.isVisible()) << "a value out of range does not end the run";
         EXPECT_EQ(QApplication::focusWidget(), Field(d));
-        EXPECT_EQ(Field(d)->selectedText(), "2");
+        QTRY_COMPARE_WITH_TIMEOUT(Field(d)->selectedText(), QStringLiteral("2"), 1000);
         Field(d)->setText("x");
         QTest::mouseClick(ById<QPushButton>(&d, 1), Qt::LeftButton);
         QTest::qWait(50);

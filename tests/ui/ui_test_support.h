@@ -8,6 +8,16 @@
 #include <QTest>
 #include <QTimer>
 
+#include <ostream>
+
+// Failure messages show texts, not their bytes.
+inline void PrintTo(const QString& text, std::ostream* os) {
+    *os << '"' << text.toStdString() << '"';
+}
+inline void PrintTo(const QStringList& texts, std::ostream* os) {
+    *os << '"' << texts.join(QStringLiteral("\", \"")).toStdString() << '"';
+}
+
 namespace zelk::test {
 
 // Watches for message boxes while alive; each one that appears is read and answered with its
