@@ -116,6 +116,8 @@ bool CLoadCalcDlg::OnInitDialog() {
 }
 
 void CLoadCalcDlg::OnCancel() {
+    // Nothing is asked on leaving: a field left half-typed is not validated any more.
+    StopNotifications();
     hide();
     emit Left();
     deleteLater();

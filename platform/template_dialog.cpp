@@ -328,7 +328,7 @@ void TemplateDialog::reject() {
 
 std::function<void()> TemplateDialog::Guarded(std::function<void()> handler) {
     return [this, handler = std::move(handler)] {
-        if (!InExchange())
+        if (Handling())
             handler();
     };
 }
@@ -352,7 +352,7 @@ void TemplateDialog::ConnectDeltaPos(int id, std::function<void(int)> handler) {
     if (upDown == nullptr)
         return;
     connect(upDown, &UpDownControl::DeltaPos, this, [this, handler = std::move(handler)](int d) {
-        if (!InExchange())
+        if (Handling())
             handler(d);
     });
 }

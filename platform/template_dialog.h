@@ -39,6 +39,9 @@ public:
     bool UpdateData(bool saveAndValidate = true);
     // While an exchange runs, the dialog's own notifications are not handled.
     bool InExchange() const { return exchangeDepth_ > 0; }
+    // From now on no notification is handled: the dialog is going away, and the focus it gives
+    // up on the way must not validate its fields.
+    void StopNotifications() { stopped_ = true; }
 
     // Runs the dialog modally and returns its end code: kIdOk, kIdCancel or what EndDialog got.
     int DoModal();
@@ -94,6 +97,7 @@ private:
     void ConnectSelChange(int id, std::function<void()> handler);
     void ConnectDoubleClicked(int id, std::function<void()> handler);
     std::function<void()> Guarded(std::function<void()> handler);
+    bool Handling() const { return !InExchange() && !stopped_; }
 
     friend class ExchangeGuard;
     friend class DataExchange;
@@ -107,6 +111,7 @@ private:
     QPushButton* defaultButton_ = nullptr;
     int exchangeDepth_ = 0;
     bool initialised_ = false;
+    bool stopped_ = false;
 };
 
 }  // namespace zelk

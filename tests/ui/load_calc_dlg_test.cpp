@@ -298,7 +298,8 @@ TEST_F(MainDialog, ExitEndsTheDialog) {
 TEST_F(MainDialog, EscapeEndsTheDialogWithoutAsking) {
     QSignalSpy left(dlg_.data(), &CLoadCalcDlg::Left);
     MessageBoxAnswerer answerer;
-    QTest::keyClick(Edit(1035), Qt::Key_Escape);
+    Type(1036, "abc");  // a field left half-typed is not validated on the way out
+    QTest::keyClick(Edit(1036), Qt::Key_Escape);
     EXPECT_EQ(left.count(), 1);
     EXPECT_TRUE(answerer.Texts().isEmpty());
 }
