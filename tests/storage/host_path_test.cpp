@@ -1,0 +1,46 @@
+#include "storage/host_path.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/storage/storage_test_support.h"
+
+namespace {
+
+using storage_test::ScopedEnv;
+
+TEST(HostPath, Mapping) {
+    ScopedEnv dataHome("XDG_DATA_HOME", "/data/home");
+    const struct {
+        const char* Suite;
+        const char* Host;
+    } cases[] = {
+        {"C:\\Olx30", "/data/home/oxlinix/drive_c/Olx30"},
+        {"C:\\Olx30\\ZELK.Oxd", "/data/home/oxlinix/drive_c/Olx30/ZELK.Oxd"},
+        {"c:\\Olx30\\Zaruza\\Xyglsj.dat", "/data/home/oxlinix/drive_c/Olx30/Zaruza/Xyglsj.dat"},
+        {"D:/Mixed\\Slashes", "/data/home/oxlinix/drive_d/Mixed/Slashes"},
+        {"Z:", "/data/home/oxlinix/drive_z"},
+        {"C:\\", "/data/home/oxlinix/drive_c/"},
+        {"C:Olx30", "/data/home/oxlinix/drive_c/Olx30"},
+        {"/opt/olx30/ZELK.Oxd", "/opt/olx30/ZELK.Oxd"},
+        {"/opt/olx30\\ZELK.Oxd", "/opt/olx30/ZELK.Oxd"},
+        {"relative\\file.txt", "relative/file.txt"},
+        {"1:\\not a drive", "1:/not a drive"},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(zelk::HostPath(c.Suite), c.Host) << c.Suite;
+        EXPECT_EQ(zelk::HostPath(zelk::HostPath(c.Suite)), c.Host) << c.Suite << " twice";
+    }
+}
+
+TEST(HostPath, DataHome) {
+    ScopedEnv home("HOME", "/home/designer");
+    {
+        ScopedEnv dataHome("XDG_DATA_HOME", std::nullopt);
+        EXPECT_EQ(zelk::HostPath("C:\\Olx30"), "/home/designer/.local/share/oxlinix/drive_c/Olx30");
+    }
+    ScopedEnv dataHome("XDG_DATA_HOME", "relative/ignored");
+    EXPECT_EQ(zelk::HostPath("C:\\Olx30"), "/home/designer/.local/share/oxlinix/drive_c/Olx30");
+}
+
+}  // namespace

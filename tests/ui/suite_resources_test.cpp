@@ -1,0 +1,53 @@
+#include "storage/suite_resources.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "storage/install_path.h"
+#include "tests/storage/storage_test_support.h"
+
+namespace {
+
+using storage_test::ReadFile;
+using storage_test::ScopedEnv;
+using storage_test::ScratchDir;
+using storage_test::WriteFile;
+
+TEST(SuiteResources, CarriedFilesAreNamedByTheirPlace) {
+    const std::vector<zelk::SuiteFile> files = zelk::ReadSuiteResources(":/suite_fixture");
+    ASSERT_EQ(files.size(), 2u);
+    EXPECT_EQ(files[0].Name, "\\Hlp\\Olx30.Hlp");
+    EXPECT_EQ(files[0].Bytes, "help\n");
+    EXPECT_EQ(files[1].Name, "\\Zaruza\\Xyglsj.dat");
+    EXPECT_EQ(files[1].Bytes, "\xD5\xD5\xC3\xF7 0.8 0.9\r\n") << "bytes as carried, GBK stays GBK";
+    EXPECT_TRUE(zelk::ReadSuiteResources(":/no_such_root").empty());
+}
+
+TEST(SuiteResources, CarriedFilesInstall) {
+    ScratchDir dir;
+    EXPECT_EQ(zelk::InstallSuiteIfMissing((dir / "Olx30").string(),
+                                          zelk::ReadSuiteResources(":/suite_fixture")),
+              zelk::SuiteInstall::Installed);
+    EXPECT_EQ(ReadFile(dir / "Olx30/Zaruza/Xyglsj.dat"), "\xD5\xD5\xC3\xF7 0.8 0.9\r\n");
+    EXPECT_EQ(ReadFile(dir / "Olx30/Hlp/Olx30.Hlp"), "help\n");
+}
+
+// The start-up call finds the system directory in the registry and installs the program's own
+// resources there once.
+TEST(SuiteResources, FirstStartUsesTheSystemDirectory) {
+    ScratchDir dir;
+    ScopedEnv registry("OXLINIX_REGISTRY", (dir / "Oxlinix.ini").string());
+    WriteFile(dir / "Oxlinix.ini", "[SOFTWARE\\Quorvane\\Oxlinix\\OlxMain]\nOlxSys=" +
+                                       (dir / "sys").string() + "\nOlxUse=/elsewhere\n");
+    EXPECT_EQ(zelk::InstallSuiteOnFirstStart(), zelk::SuiteInstall::Installed);
+    for (const zelk::SuiteFile& file : zelk::ReadSuiteResources()) {
+        std::string place = file.Name.substr(1);
+        std::replace(place.begin(), place.end(), '\\', '/');
+        EXPECT_EQ(ReadFile(dir / "sys" / place), file.Bytes) << file.Name;
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "sys"));
+    EXPECT_EQ(zelk::InstallSuiteOnFirstStart(), zelk::SuiteInstall::Present);
+}
+
+}  // namespace
