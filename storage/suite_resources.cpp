@@ -17,7 +17,7 @@ std::vector<SuiteFile> ReadSuiteResources(const QString& root) {
         const QString path = it.next();
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly))
-            continue;
+            continue;  // not for resources built into the program; a directory root may deny one
         const QByteArray bytes = file.readAll();
         QString name = QLatin1Char('\\') + base.relativeFilePath(path);
         name.replace(QLatin1Char('/'), QLatin1Char('\\'));
