@@ -2,10 +2,14 @@
 
 #include "calc/load_calc_dlg.h"
 #include "platform/app_setup.h"
+#include "storage/suite_resources.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     zelk::SetUpApplication(app);
+    // A missing system directory is made and filled as the suite's installer did; the file
+    // operations that need it report their own failures.
+    zelk::InstallSuiteOnFirstStart();
     auto* dialog = new CLoadCalcDlg();
     QObject::connect(dialog, &CLoadCalcDlg::Left, &app, &QApplication::quit);
     return app.exec();

@@ -17,6 +17,7 @@ enum class SuiteInstall {
     Present,    // the directory existed: nothing was done
     Installed,  // the directory was created with every file in it
     Failed,     // nothing was installed: the directory still does not exist (or is no directory)
+    NothingCarried,  // the program carries no suite files: nothing was looked at or created
 };
 
 // Creates the directory (a suite path such as "C:\Olx30", or a host path) with the files in it.

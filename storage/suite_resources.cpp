@@ -28,8 +28,12 @@ std::vector<SuiteFile> ReadSuiteResources(const QString& root) {
     return files;
 }
 
-SuiteInstall InstallSuiteOnFirstStart() {
-    return InstallSuiteIfMissing(SuiteDirectory(kSystemDirectoryValue), ReadSuiteResources());
+SuiteInstall InstallSuiteOnFirstStart(const QString& root) {
+    const std::vector<SuiteFile> files = ReadSuiteResources(root);
+    // An empty system directory made now would keep a later build from ever installing its files.
+    if (files.empty())
+        return SuiteInstall::NothingCarried;
+    return InstallSuiteIfMissing(SuiteDirectory(kSystemDirectoryValue), files);
 }
 
 }  // namespace zelk

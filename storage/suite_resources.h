@@ -16,8 +16,9 @@ inline constexpr const char* kSuiteResourceRoot = ":/suite";
 std::vector<SuiteFile> ReadSuiteResources(
     const QString& root = QString::fromLatin1(kSuiteResourceRoot));
 
-// At start-up, before any window: installs the carried files into the system directory
-// (the registry's OlxSys, or "C:\Olx30") if it does not exist yet.
-SuiteInstall InstallSuiteOnFirstStart();
+// At start-up, before any window: installs the carried files (below root) into the system
+// directory (the registry's OlxSys, or "C:\Olx30") if it does not exist yet.
+SuiteInstall InstallSuiteOnFirstStart(
+    const QString& root = QString::fromLatin1(kSuiteResourceRoot));
 
 }  // namespace zelk

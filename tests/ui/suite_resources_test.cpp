@@ -40,14 +40,27 @@ TEST(SuiteResources, FirstStartUsesTheSystemDirectory) {
     ScopedEnv registry("OXLINIX_REGISTRY", (dir / "Oxlinix.ini").string());
     WriteFile(dir / "Oxlinix.ini", "[SOFTWARE\\Quorvane\\Oxlinix\\OlxMain]\nOlxSys=" +
                                        (dir / "sys").string() + "\nOlxUse=/elsewhere\n");
-    EXPECT_EQ(zelk::InstallSuiteOnFirstStart(), zelk::SuiteInstall::Installed);
-    for (const zelk::SuiteFile& file : zelk::ReadSuiteResources()) {
+    const QString root = QStringLiteral(":/suite_fixture");
+    EXPECT_EQ(zelk::InstallSuiteOnFirstStart(root), zelk::SuiteInstall::Installed);
+    for (const zelk::SuiteFile& file : zelk::ReadSuiteResources(root)) {
         std::string place = file.Name.substr(1);
         std::replace(place.begin(), place.end(), '\\', '/');
         EXPECT_EQ(ReadFile(dir / "sys" / place), file.Bytes) << file.Name;
     }
     EXPECT_TRUE(std::filesystem::is_directory(dir / "sys"));
-    EXPECT_EQ(zelk::InstallSuiteOnFirstStart(), zelk::SuiteInstall::Present);
+    EXPECT_EQ(zelk::InstallSuiteOnFirstStart(root), zelk::SuiteInstall::Present);
+}
+
+// A build that carries no suite files yet makes no empty system directory, which would keep a
+// later build from installing its files.
+TEST(SuiteResources, NothingCarriedCreatesNothing) {
+    ScratchDir dir;
+    ScopedEnv registry("OXLINIX_REGISTRY", (dir / "Oxlinix.ini").string());
+    WriteFile(dir / "Oxlinix.ini",
+              "[SOFTWARE\\Quorvane\\Oxlinix\\OlxMain]\nOlxSys=" + (dir / "sys").string() + "\n");
+    EXPECT_EQ(zelk::InstallSuiteOnFirstStart(QStringLiteral(":/no_such_root")),
+              zelk::SuiteInstall::NothingCarried);
+    EXPECT_FALSE(std::filesystem::exists(dir / "sys"));
 }
 
 }  // namespace
