@@ -9,15 +9,8 @@
 #include <string_view>
 #include <system_error>
 
+#include "storage/durable_file.h"
 #include "storage/host_path.h"
-
-#if defined(_WIN32)
-#include <io.h>
-#include <process.h>
-#else
-#include <fcntl.h>
-#include <unistd.h>
-#endif
 
 namespace {
 
@@ -266,85 +259,6 @@ bool TakeRecord(COxlinDpData& node, RecordReader& in, int depthLeft) {
 
 // ---- Files ----
 
-int ProcessId() {
-#if defined(_WIN32)
-    return _getpid();
-#else
-    return static_cast<int>(getpid());
-#endif
-}
-
-bool FlushToDisk(std::FILE* file) {
-    if (std::fflush(file) != 0)
-        return false;
-#if defined(_WIN32)
-    return _commit(_fileno(file)) == 0;
-#else
-    return fsync(fileno(file)) == 0;
-#endif
-}
-
-// Makes the rename itself durable. Best effort: the file is complete either way.
-void FlushDirectory([[maybe_unused]] const fs::path& directory) {
-#if !defined(_WIN32)
-    const int fd = open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY);
-    if (fd >= 0) {
-        fsync(fd);
-        close(fd);
-    }
-#endif
-}
-
-// A new file beside the target, under a name no one else uses.
-std::FILE* CreateTemporaryBeside(const fs::path& target, fs::path& temporary) {
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        temporary = target;
-        temporary += ".tmp" + std::to_string(ProcessId()) + "-" + std::to_string(attempt);
-        if (std::FILE* file = std::fopen(temporary.string().c_str(), "wbx"))
-            return file;
-        if (errno != EEXIST)
-            return nullptr;
-    }
-    return nullptr;
-}
-
-// The file at a symbolic link is the one to replace, not the link.
-fs::path ResolvedTarget(const fs::path& path) {
-    std::error_code error;
-    if (fs::is_symlink(path, error)) {
-        const fs::path resolved = fs::canonical(path, error);
-        if (!error)
-            return resolved;
-    }
-    return path;
-}
-
-// Writes the bytes to a temporary file beside the target, makes them durable and renames the
-// temporary over the target, so that the target is at every moment either the old file or the
-// new one. On failure the temporary is removed and the target is untouched.
-bool ReplaceFile(const fs::path& path, const std::vector<unsigned char>& bytes) {
-    const fs::path target = ResolvedTarget(path);
-    fs::path temporary;
-    std::FILE* file = CreateTemporaryBeside(target, temporary);
-    if (file == nullptr)
-        return false;
-    std::error_code error;
-    const fs::file_status old = fs::status(target, error);
-    if (fs::is_regular_file(old))
-        fs::permissions(temporary, old.permissions(), error);
-    bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    written = FlushToDisk(file) && written;
-    written = std::fclose(file) == 0 && written;
-    if (written)
-        fs::rename(temporary, target, error);
-    if (!written || error) {
-        fs::remove(temporary, error);
-        return false;
-    }
-    FlushDirectory(target.parent_path());
-    return true;
-}
-
 // The whole file, or nullopt when it cannot be read or is longer than maxLength.
 std::optional<std::vector<unsigned char>> ReadWholeFile(const std::string& path,
                                                         std::size_t maxLength) {
@@ -544,7 +458,11 @@ int16_t COxlinDpData::WriteDataToOxdFile(const char* path) const {
     file[kSignatureLength + 1] = kFileVersion >> 8;
     PutRecord(*this, file.data() + kHeaderLength);
     ScrambleBuffer(static_cast<int32_t>(*size), file.data() + kHeaderLength);
-    return ReplaceFile(zelk::HostPath(path), file) ? 1 : 0;
+    const std::string_view bytes(reinterpret_cast<const char*>(file.data()), file.size());
+    return zelk::ReplaceFileAtomically(zelk::HostPath(path), bytes) ==
+                   zelk::ReplaceOutcome::Replaced
+               ? 1
+               : 0;
 }
 
 int16_t COxlinDpData::ReadDataFromOxdFile(const char* path) {

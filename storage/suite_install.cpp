@@ -4,13 +4,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "storage/durable_file.h"
 #include "storage/host_path.h"
-
-#if defined(_WIN32)
-#include <io.h>
-#else
-#include <unistd.h>
-#endif
 
 namespace zelk {
 namespace {
@@ -35,20 +30,6 @@ fs::path RelativePlace(std::string_view name) {
     return place;
 }
 
-bool WriteDurably(const fs::path& path, const std::string& bytes) {
-    std::FILE* file = std::fopen(path.string().c_str(), "wbx");
-    if (file == nullptr)
-        return false;
-    bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    written = std::fflush(file) == 0 && written;
-#if defined(_WIN32)
-    written = _commit(_fileno(file)) == 0 && written;
-#else
-    written = fsync(fileno(file)) == 0 && written;
-#endif
-    return std::fclose(file) == 0 && written;
-}
-
 bool WriteAll(const fs::path& folder, const std::vector<SuiteFile>& files) {
     for (const SuiteFile& file : files) {
         const fs::path place = RelativePlace(file.Name);
@@ -56,7 +37,7 @@ bool WriteAll(const fs::path& folder, const std::vector<SuiteFile>& files) {
             return false;
         std::error_code error;
         fs::create_directories((folder / place).parent_path(), error);
-        if (error || !WriteDurably(folder / place, file.Bytes))
+        if (error || !WriteNewFileDurably(folder / place, file.Bytes))
             return false;
     }
     return true;

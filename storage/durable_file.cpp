@@ -1,0 +1,112 @@
+#include "storage/durable_file.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <string>
+#include <system_error>
+
+#if defined(_WIN32)
+#include <io.h>
+#include <process.h>
+#else
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
+namespace zelk {
+namespace {
+
+namespace fs = std::filesystem;
+
+int ProcessId() {
+#if defined(_WIN32)
+    return _getpid();
+#else
+    return static_cast<int>(getpid());
+#endif
+}
+
+bool FlushToDisk(std::FILE* file) {
+    if (std::fflush(file) != 0)
+        return false;
+#if defined(_WIN32)
+    return _commit(_fileno(file)) == 0;
+#else
+    return fsync(fileno(file)) == 0;
+#endif
+}
+
+// Writes, flushes and closes; the close is checked too, since a full disk may show only there.
+bool WriteAndClose(std::FILE* file, std::string_view bytes) {
+    bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    written = FlushToDisk(file) && written;
+    return std::fclose(file) == 0 && written;
+}
+
+// Makes the rename itself durable. Best effort: the file is complete either way.
+void FlushDirectory([[maybe_unused]] const fs::path& directory) {
+#if !defined(_WIN32)
+    const int fd = open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd >= 0) {
+        fsync(fd);
+        close(fd);
+    }
+#endif
+}
+
+// A new file beside the target, under a name that no file has: nothing of the user's is
+// overwritten by it.
+std::FILE* CreateTemporaryBeside(const fs::path& target, fs::path& temporary) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temporary = target;
+        temporary += ".tmp" + std::to_string(ProcessId()) + "-" + std::to_string(attempt);
+        if (std::FILE* file = std::fopen(temporary.string().c_str(), "wbx"))
+            return file;
+        if (errno != EEXIST)
+            return nullptr;
+    }
+    return nullptr;
+}
+
+// The file at a symbolic link is the one to replace, not the link.
+fs::path ResolvedTarget(const fs::path& path) {
+    std::error_code error;
+    if (fs::is_symlink(path, error)) {
+        const fs::path resolved = fs::canonical(path, error);
+        if (!error)
+            return resolved;
+    }
+    return path;
+}
+
+}  // namespace
+
+bool WriteNewFileDurably(const fs::path& path, std::string_view bytes) {
+    std::FILE* file = std::fopen(path.string().c_str(), "wbx");
+    return file != nullptr && WriteAndClose(file, bytes);
+}
+
+ReplaceOutcome ReplaceFileAtomically(const fs::path& path, std::string_view bytes) {
+    const fs::path target = ResolvedTarget(path);
+    fs::path temporary;
+    std::FILE* file = CreateTemporaryBeside(target, temporary);
+    if (file == nullptr)
+        return ReplaceOutcome::NoTemporary;
+    std::error_code error;
+    const fs::file_status old = fs::status(target, error);
+    if (fs::is_regular_file(old))
+        fs::permissions(temporary, old.permissions(), error);
+    bool replaced = WriteAndClose(file, bytes);
+    if (replaced) {
+        fs::rename(temporary, target, error);
+        replaced = !error;
+    }
+    if (!replaced) {
+        fs::remove(temporary, error);
+        return ReplaceOutcome::Failed;
+    }
+    FlushDirectory(target.parent_path());
+    return ReplaceOutcome::Replaced;
+}
+
+}  // namespace zelk
