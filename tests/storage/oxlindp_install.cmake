@@ -2,6 +2,7 @@ cmake_minimum_required(VERSION 3.25)
 # `cmake --install` puts the library and its headers in place, and a program of the suite builds
 # and runs against what was installed, without this source tree.
 # Run as: cmake -DBUILD_DIR=<build> -DPREFIX=<dir> -DCXX=<compiler> -DSOURCE=<consumer.cpp> -P ...
+# with -DCXXFLAGS=<the build's compiler flags>, so that a sanitizer build links a consumer alike.
 file(REMOVE_RECURSE ${PREFIX})
 execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${PREFIX}
                         --component oxlindp
@@ -22,8 +23,9 @@ if(NOT libraries OR NOT configs)
 endif()
 get_filename_component(libdir ${libraries} DIRECTORY)
 
+separate_arguments(extra_flags UNIX_COMMAND "${CXXFLAGS}")
 execute_process(
-    COMMAND ${CXX} -std=c++20 -I${PREFIX}/include ${SOURCE} -L${libdir} -loxlindp
+    COMMAND ${CXX} ${extra_flags} -std=c++20 -I${PREFIX}/include ${SOURCE} -L${libdir} -loxlindp
             -Wl,-rpath,${libdir} -o ${PREFIX}/consumer
     RESULT_VARIABLE status ERROR_VARIABLE errors)
 if(NOT status EQUAL 0)
