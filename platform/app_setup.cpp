@@ -6,25 +6,23 @@
 #include <QTranslator>
 
 #include "platform/dialog_units.h"
-#include "platform/message_box.h"
 
 namespace zelk {
 
 void SetUpApplication(QApplication& app) {
     InstallFontSubstitutions();
-    QApplication::setApplicationDisplayName(QString());
     QApplication::setApplicationName(QStringLiteral("zelk"));
     QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
     const QString dir = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
-    for (const char* name : {"qtbase_zh_CN", "qt_zh_CN"}) {
+    // qt_zh_CN gathers every Qt module's catalogue; qtbase_zh_CN alone serves where it is missing.
+    for (const char* name : {"qt_zh_CN", "qtbase_zh_CN"}) {
         auto* translator = new QTranslator(&app);
         if (translator->load(QString::fromLatin1(name), dir)) {
             QApplication::installTranslator(translator);
-        } else {
-            delete translator;
+            break;
         }
+        delete translator;
     }
-    app.setProperty("zelkTitle", QString::fromUtf8(kAppTitle));
 }
 
 }  // namespace zelk

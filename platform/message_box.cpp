@@ -23,17 +23,17 @@ QMessageBox::Icon ToQtIcon(MessageIcon icon) {
     return QMessageBox::NoIcon;
 }
 
-struct ButtonSpec {
+struct ButtonChoice {
     int code;
     const char* text;
     QMessageBox::ButtonRole role;
 };
 
-QList<ButtonSpec> ButtonsOf(MessageButtons buttons) {
-    const ButtonSpec ok{kIdOk, "确定", QMessageBox::AcceptRole};
-    const ButtonSpec cancel{kIdCancel, "取消", QMessageBox::RejectRole};
-    const ButtonSpec yes{kIdYes, "是(&Y)", QMessageBox::YesRole};
-    const ButtonSpec no{kIdNo, "否(&N)", QMessageBox::NoRole};
+QList<ButtonChoice> ButtonsOf(MessageButtons buttons) {
+    const ButtonChoice ok{kIdOk, "确定", QMessageBox::AcceptRole};
+    const ButtonChoice cancel{kIdCancel, "取消", QMessageBox::RejectRole};
+    const ButtonChoice yes{kIdYes, "是(&Y)", QMessageBox::YesRole};
+    const ButtonChoice no{kIdNo, "否(&N)", QMessageBox::NoRole};
     switch (buttons) {
         case MessageButtons::Ok:
             return {ok};
@@ -54,17 +54,17 @@ int ShowMessage(QWidget* owner, const QString& text, MessageButtons buttons, Mes
         owner = QApplication::activeWindow();
     QMessageBox box(ToQtIcon(icon), QString::fromUtf8(kAppTitle), text, QMessageBox::NoButton,
                     owner);
-    const QList<ButtonSpec> specs = ButtonsOf(buttons);
+    const QList<ButtonChoice> choices = ButtonsOf(buttons);
     QList<QPushButton*> pushButtons;
-    for (const ButtonSpec& spec : specs) {
-        pushButtons.append(box.addButton(QString::fromUtf8(spec.text), spec.role));
+    for (const ButtonChoice& choice : choices) {
+        pushButtons.append(box.addButton(QString::fromUtf8(choice.text), choice.role));
     }
     box.setDefaultButton(pushButtons.front());
     // Esc answers like the close box: Cancel where there is one, else the last button.
     box.setEscapeButton(pushButtons.back());
     box.exec();
     const int pressed = static_cast<int>(pushButtons.indexOf(box.clickedButton()));
-    const int code = pressed >= 0 ? specs[pressed].code : specs.back().code;
+    const int code = pressed >= 0 ? choices[pressed].code : choices.back().code;
     // A box that closes leaves no active window offscreen; give the focus back to the owner.
     if (owner != nullptr)
         owner->activateWindow();

@@ -253,14 +253,6 @@ QWidget* TemplateDialog::Control(int id) const {
     return controls_.value(id, nullptr);
 }
 
-int TemplateDialog::ControlId(const QWidget* control) const {
-    for (auto it = controls_.cbegin(); it != controls_.cend(); ++it) {
-        if (it.value() == control)
-            return it.key();
-    }
-    return res::kNoId;
-}
-
 QList<QWidget*> TemplateDialog::RadioGroup(int firstId) const {
     QList<QWidget*> group;
     auto* first = qobject_cast<QRadioButton*>(Control(firstId));

@@ -30,7 +30,6 @@ public:
     W* ControlAs(int id) const {
         return qobject_cast<W*>(Control(id));
     }
-    int ControlId(const QWidget* control) const;
     // The button that Enter presses: the last push button with the default-button style.
     QPushButton* DefaultButton() const { return defaultButton_; }
 
