@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QPalette>
 #include <QTranslator>
 
 #include "platform/dialog_units.h"
@@ -12,6 +13,13 @@ namespace zelk {
 void SetUpApplication(QApplication& app) {
     InstallFontSubstitutions();
     QApplication::setApplicationName(QStringLiteral("zelk"));
+    // The results are shown in disabled fields: their text must stay readable, grey as on the
+    // desktop the designers know rather than the style's pale grey.
+    QPalette palette = QApplication::palette();
+    const QColor grayText(109, 109, 109);
+    for (QPalette::ColorRole role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText})
+        palette.setColor(QPalette::Disabled, role, grayText);
+    QApplication::setPalette(palette);
     QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
     const QString dir = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
     // qt_zh_CN gathers every Qt module's catalogue; qtbase_zh_CN alone serves where it is missing.
