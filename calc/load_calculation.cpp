@@ -113,13 +113,6 @@ ReportTotals LoadCalculation::Totals() const {
     return t;
 }
 
-void LoadCalculation::StoreIntoCurrentGroup() {
-    EquipmentGroup& g = Current();
-    g.Ps = Ps;
-    g.Kx = Kx;
-    g.CosPhi = CosPhi;
-}
-
 bool LoadCalculation::AcceptKt(double previous) {
     const bool accepted = Kt >= 0 && Kt <= 1;
     if (!accepted)
@@ -131,7 +124,7 @@ bool LoadCalculation::AcceptPs(double previous) {
     const bool accepted = Ps >= 0;
     if (!accepted)
         Ps = previous;
-    StoreIntoCurrentGroup();
+    Current().Ps = Ps;
     return accepted;
 }
 
@@ -139,7 +132,7 @@ bool LoadCalculation::AcceptKx(double previous) {
     const bool accepted = Kx >= 0 && Kx <= 1;
     if (!accepted)
         Kx = previous;
-    StoreIntoCurrentGroup();
+    Current().Kx = Kx;
     return accepted;
 }
 
@@ -147,7 +140,7 @@ bool LoadCalculation::AcceptCosPhi(double previous) {
     const bool accepted = IsUsablePowerFactor(CosPhi);
     if (!accepted)
         CosPhi = previous;
-    StoreIntoCurrentGroup();
+    Current().CosPhi = CosPhi;
     return accepted;
 }
 
@@ -157,7 +150,7 @@ void LoadCalculation::StepKt(int delta) {
 
 void LoadCalculation::StepKx(int delta) {
     Kx = ClampUnit(Kx - 0.1 * delta);
-    StoreIntoCurrentGroup();
+    Current().Kx = Kx;
 }
 
 void LoadCalculation::StepCosPhi(int delta) {
@@ -166,7 +159,7 @@ void LoadCalculation::StepCosPhi(int delta) {
         CosPhi = 0.1;
     if (CosPhi > 1)
         CosPhi = 1;
-    StoreIntoCurrentGroup();
+    Current().CosPhi = CosPhi;
 }
 
 void LoadCalculation::NormaliseVoltage(const std::string& previousUe) {

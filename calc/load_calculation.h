@@ -88,7 +88,7 @@ public:
 
     // Input rules: a value typed into a field and then left. Each takes the member's value from
     // before the field was read; an out-of-range value is restored and false returned. Ps, Kx and
-    // CosPhi end up stored into the current group either way.
+    // CosPhi end up stored into the current group either way; each stores only its own value.
     bool AcceptKt(double previous);
     bool AcceptPs(double previous);
     bool AcceptKx(double previous);
@@ -138,6 +138,5 @@ public:
 private:
     CalculationFault CheckCalculable() const;
     void CalculateGroup(const EquipmentGroup& g, double u);
-    void StoreIntoCurrentGroup();
     GroupCountChange ResizeGroups();
 };

@@ -211,6 +211,21 @@ TEST(InputRules, TypedValuesOutOfRangeAreRestored) {
     EXPECT_EQ(kt.Groups[0]->Kx, 1.0) << "Kt belongs to no group";
 }
 
+TEST(InputRules, EachRuleStoresOnlyItsOwnValue) {
+    Calc calc;
+    calc.Kx = 1.2;  // typed into its field, not yet left: not accepted into the group
+    calc.Ps = -3;
+    calc.CosPhi = 0.5;
+    calc.StepCosPhi(-1);
+    EXPECT_EQ(calc.Groups[0]->CosPhi, 0.6);
+    EXPECT_EQ(calc.Groups[0]->Kx, 1.0);
+    EXPECT_EQ(calc.Groups[0]->Ps, 0);
+    calc.CosPhi = 0;
+    calc.AcceptKx(0.5);  // 1.2 is restored to 0.5 and stored; the power factor is not
+    EXPECT_EQ(calc.Groups[0]->Kx, 0.5);
+    EXPECT_EQ(calc.Groups[0]->CosPhi, 0.6);
+}
+
 TEST(InputRules, StepsAndClamps) {
     Calc calc;
     calc.Kt = 0.95;
