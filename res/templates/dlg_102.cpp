@@ -67,8 +67,14 @@ constexpr ControlTemplate kControls[] = {
 }  // namespace
 
 extern const DialogTemplate kDialog102 = {
-    IDD_LOADCALC, "需用系数法负荷计算", 264, 229, "宋体", 9,
-    kPopup | kCaption | kSystemMenu | kModalFrame | kAppWindow, kControls,
+    IDD_LOADCALC,
+    "需用系数法负荷计算",
+    264,
+    229,
+    "宋体",
+    9,
+    kPopup | kCaption | kSystemMenu | kModalFrame | kAppWindow,
+    kControls,
 };
 
 }  // namespace zelk::res
