@@ -198,50 +198,48 @@ void CLoadCalcDlg::OnKillFocusVoltage() {
     UpdateData(false);
 }
 
-void CLoadCalcDlg::OnKillFocusKt() {
-    const double previous = Kt;
+// A field left: an out-of-range value is put back and shown again; an accepted one keeps its
+// text as typed.
+void CLoadCalcDlg::TypedValueLeft(double LoadCalculation::*member,
+                                  bool (LoadCalculation::*accept)(double)) {
+    const double previous = this->*member;
     UpdateData(true);
-    if (!AcceptKt(previous))
+    if (!(this->*accept)(previous))
         UpdateData(false);
+}
+
+void CLoadCalcDlg::ValueStepped(void (LoadCalculation::*step)(int), int delta) {
+    UpdateData(true);
+    (this->*step)(delta);
+    UpdateData(false);
+}
+
+void CLoadCalcDlg::OnKillFocusKt() {
+    TypedValueLeft(&LoadCalculation::Kt, &LoadCalculation::AcceptKt);
 }
 
 void CLoadCalcDlg::OnKillFocusPs() {
-    const double previous = Ps;
-    UpdateData(true);
-    if (!AcceptPs(previous))
-        UpdateData(false);
+    TypedValueLeft(&LoadCalculation::Ps, &LoadCalculation::AcceptPs);
 }
 
 void CLoadCalcDlg::OnKillFocusKx() {
-    const double previous = Kx;
-    UpdateData(true);
-    if (!AcceptKx(previous))
-        UpdateData(false);
+    TypedValueLeft(&LoadCalculation::Kx, &LoadCalculation::AcceptKx);
 }
 
 void CLoadCalcDlg::OnKillFocusCosPhi() {
-    const double previous = CosPhi;
-    UpdateData(true);
-    if (!AcceptCosPhi(previous))
-        UpdateData(false);
+    TypedValueLeft(&LoadCalculation::CosPhi, &LoadCalculation::AcceptCosPhi);
 }
 
 void CLoadCalcDlg::OnDeltaPosKt(int delta) {
-    UpdateData(true);
-    StepKt(delta);
-    UpdateData(false);
+    ValueStepped(&LoadCalculation::StepKt, delta);
 }
 
 void CLoadCalcDlg::OnDeltaPosKx(int delta) {
-    UpdateData(true);
-    StepKx(delta);
-    UpdateData(false);
+    ValueStepped(&LoadCalculation::StepKx, delta);
 }
 
 void CLoadCalcDlg::OnDeltaPosCosPhi(int delta) {
-    UpdateData(true);
-    StepCosPhi(delta);
-    UpdateData(false);
+    ValueStepped(&LoadCalculation::StepCosPhi, delta);
 }
 
 void CLoadCalcDlg::OnPreviousGroup() {

@@ -67,6 +67,8 @@ private:
     void OnOutputCalcFile();
 
     void AfterGroupCountChange(GroupCountChange change);
+    void TypedValueLeft(double LoadCalculation::*member, bool (LoadCalculation::*accept)(double));
+    void ValueStepped(void (LoadCalculation::*step)(int), int delta);
 
     QComboBox* Voltage_;
     QGroupBox* ParametersBox_;

@@ -188,7 +188,10 @@ double LeadingNumber(std::string_view text) {
 }
 
 std::string RangeMessage(double low, double high) {
-    return "“请填入一个在" + ShowDouble(low) + "和" + ShowDouble(high) + "之间的数字。”";
+    std::string message = kOutOfRange;
+    message.replace(message.find("%1"), 2, ShowDouble(low));
+    message.replace(message.find("%2"), 2, ShowDouble(high));
+    return message;
 }
 
 }  // namespace zelk

@@ -13,6 +13,8 @@ inline constexpr std::size_t kFieldReadLength = 31;
 
 inline constexpr const char* kNotAnInteger = "请键入一个整数。";
 inline constexpr const char* kNotANumber = "请键入一个数。";
+// %1 and %2 are the bounds.
+inline constexpr const char* kOutOfRange = "“请填入一个在%1和%2之间的数字。”";
 
 // Integer field text: blanks and tabs, optional sign, digits, then only blanks and tabs.
 // A result of 0 counts only when the first non-blank character is "0".
@@ -36,7 +38,7 @@ double RoundTo2(double value);
 // 0 when there is none.
 double LeadingNumber(std::string_view text);
 
-// "“请填入一个在%1和%2之间的数字。”" with its bounds written as fields show them.
+// kOutOfRange with its bounds written as fields show them.
 std::string RangeMessage(double low, double high);
 
 }  // namespace zelk

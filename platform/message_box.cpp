@@ -4,6 +4,9 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include "res/resource_ids.h"
+#include "res/strings.h"
+
 namespace zelk {
 namespace {
 
@@ -52,8 +55,8 @@ QList<ButtonChoice> ButtonsOf(MessageButtons buttons) {
 int ShowMessage(QWidget* owner, const QString& text, MessageButtons buttons, MessageIcon icon) {
     if (owner == nullptr)
         owner = QApplication::activeWindow();
-    QMessageBox box(ToQtIcon(icon), QString::fromUtf8(kAppTitle), text, QMessageBox::NoButton,
-                    owner);
+    QMessageBox box(ToQtIcon(icon), QString::fromUtf8(res::LoadResourceString(res::IDS_APP_TITLE)),
+                    text, QMessageBox::NoButton, owner);
     const QList<ButtonChoice> choices = ButtonsOf(buttons);
     QList<QPushButton*> pushButtons;
     for (const ButtonChoice& choice : choices) {

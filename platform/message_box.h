@@ -7,8 +7,6 @@ class QWidget;
 
 namespace zelk {
 
-inline constexpr const char* kAppTitle = "负荷计算";
-
 enum class MessageButtons { Ok, OkCancel, YesNo, YesNoCancel };
 enum class MessageIcon { None, Information, Warning, Error, Question };
 

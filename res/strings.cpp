@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "calc/number_text.h"
 #include "res/resource_ids.h"
 
 namespace zelk::res {
@@ -35,9 +36,9 @@ constexpr StringEntry kStrings[] = {
     {IDS_PRINT_FILE_NAME, "Output.prn"},
     {IDS_PRINT_FILE_EXT, "prn"},
     {IDP_FAILED_TO_START_PRINT, "无法启动打印作业。"},
-    {IDP_PARSE_INT, "请键入一个整数。"},
-    {IDP_PARSE_REAL, "请键入一个数。"},
-    {IDP_PARSE_REAL_RANGE, "“请填入一个在%1和%2之间的数字。”"},
+    {IDP_PARSE_INT, kNotAnInteger},
+    {IDP_PARSE_REAL, kNotANumber},
+    {IDP_PARSE_REAL_RANGE, kOutOfRange},
     {IDP_FILE_NOT_FOUND, "没有找到 %1。"},
     {IDP_FILE_BAD_PATH, "%1 的路径无效。"},
     {IDP_FILE_ACCESS_DENIED, "拒绝访问 %1。"},
