@@ -6,48 +6,13 @@
 #include <QPushButton>
 #include <QScreen>
 
-#include "calc/number_text.h"
 #include "platform/field_exchange.h"
 #include "platform/message_box.h"
+#include "platform/number_text.h"
 #include "res/resource_ids.h"
+#include "res/templates/dlg_102_ids.h"
 
-namespace {
-
-// Control ids of template 102.
-enum : int {
-    kGroupCountEdit = 1033,
-    kGroupCountSpin = 1030,
-    kVoltageCombo = 1014,
-    kKtEdit = 1009,
-    kKtSpin = 1031,
-    kPreviousButton = 1034,
-    kNextButton = 1015,
-    kParametersBox = 1010,
-    kPsEdit = 1035,
-    kCapacityCalcButton = 1012,
-    kCapacityExplainButton = 1013,
-    kKxEdit = 1036,
-    kKxSpin = 1032,
-    kCosPhiEdit = 1008,
-    kCosPhiSpin = 1037,
-    kFactorLibraryButton = 1011,
-    kThreePhaseRadio = 1038,
-    kSinglePhaseExplainButton = 1019,
-    kResultsBox = 1064,
-    kPjsEdit = 1020,
-    kQjsEdit = 1021,
-    kSjsEdit = 1022,
-    kIjsEdit = 1023,
-    kCalculateButton = 1026,
-    kClearButton = 1027,
-    kPrintDetailsButton = 1028,
-    kReadParametersButton = 1024,
-    kSaveParametersButton = 1025,
-    kHelpButton = 1066,
-    kOutputFileButton = 1029,
-};
-
-}  // namespace
+using namespace zelk::res::dlg102;
 
 CLoadCalcDlg::CLoadCalcDlg(QWidget* parent)
     : zelk::TemplateDialog(zelk::res::IDD_LOADCALC, parent),

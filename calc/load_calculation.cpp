@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "calc/number_text.h"
+#include "platform/number_text.h"
 
 namespace {
 

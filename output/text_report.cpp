@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <utility>
 
-#include "calc/number_text.h"
+#include "platform/number_text.h"
 #include "platform/gbk_codec.h"
 
 namespace zelk {

@@ -8,7 +8,7 @@
 #include <QPlainTextEdit>
 #include <QTimer>
 
-#include "calc/number_text.h"
+#include "platform/number_text.h"
 #include "platform/message_box.h"
 #include "platform/template_dialog.h"
 

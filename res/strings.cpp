@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "calc/number_text.h"
+#include "platform/number_text.h"
 #include "res/resource_ids.h"
 
 namespace zelk::res {

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "tests/storage/storage_test_support.h"
+#include "tests/support/scratch_files.h"
 
 namespace {
 

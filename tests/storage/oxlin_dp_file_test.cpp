@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "storage/oxlin_dp_data.h"
-#include "tests/storage/storage_test_support.h"
+#include "tests/support/scratch_files.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/storage/storage_test_support.h"
+#include "tests/support/scratch_files.h"
 
 namespace {
 

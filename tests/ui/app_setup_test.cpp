@@ -6,7 +6,7 @@
 #include <QFont>
 #include <QFontInfo>
 
-#include "tests/ui/ui_test_support.h"
+#include "tests/support/message_boxes.h"
 
 namespace {
 

@@ -13,10 +13,12 @@
 #include <QToolButton>
 
 #include "platform/up_down.h"
-#include "tests/ui/ui_test_support.h"
+#include "res/templates/dlg_102_ids.h"
+#include "tests/support/message_boxes.h"
 
 namespace {
 
+using namespace zelk::res::dlg102;
 using zelk::test::ById;
 using zelk::test::MessageBoxAnswerer;
 
@@ -54,7 +56,7 @@ protected:
         QTest::mouseClick(up ? upDown->UpArrow() : upDown->DownArrow(), Qt::LeftButton);
     }
     void ChooseVoltage(int index) {
-        auto* combo = ById<QComboBox>(dlg_, 1014);
+        auto* combo = ById<QComboBox>(dlg_, kVoltageCombo);
         combo->setFocus(Qt::MouseFocusReason);
         while (combo->currentIndex() < index)
             QTest::keyClick(combo, Qt::Key_Down);
@@ -63,9 +65,9 @@ protected:
     }
     // Enters the three inputs of the group shown.
     void EnterGroup(const char* ps, const char* kx, const char* cosPhi) {
-        TypeAndLeave(1035, QString::fromLatin1(ps));
-        TypeAndLeave(1036, QString::fromLatin1(kx));
-        TypeAndLeave(1008, QString::fromLatin1(cosPhi));
+        TypeAndLeave(kPsEdit, QString::fromLatin1(ps));
+        TypeAndLeave(kKxEdit, QString::fromLatin1(kx));
+        TypeAndLeave(kCosPhiEdit, QString::fromLatin1(cosPhi));
     }
 
     QPointer<CLoadCalcDlg> dlg_;
@@ -73,31 +75,31 @@ protected:
 
 TEST_F(MainDialog, StartState) {
     EXPECT_EQ(dlg_->windowTitle(), QStringLiteral("需用系数法负荷计算"));
-    EXPECT_EQ(Text(1033), "1");
-    EXPECT_EQ(ById<QComboBox>(dlg_, 1014)->currentText(), "0.38");
-    EXPECT_EQ(Text(1009), "1");
-    EXPECT_EQ(Text(1035), "0");
-    EXPECT_EQ(Text(1036), "1");
-    EXPECT_EQ(Text(1008), "1");
-    EXPECT_TRUE(ById<QRadioButton>(dlg_, 1038)->isChecked());
-    EXPECT_FALSE(ById<QRadioButton>(dlg_, 1039)->isChecked());
-    for (int id : {1020, 1021, 1022, 1023}) {
+    EXPECT_EQ(Text(kGroupCountEdit), "1");
+    EXPECT_EQ(ById<QComboBox>(dlg_, kVoltageCombo)->currentText(), "0.38");
+    EXPECT_EQ(Text(kKtEdit), "1");
+    EXPECT_EQ(Text(kPsEdit), "0");
+    EXPECT_EQ(Text(kKxEdit), "1");
+    EXPECT_EQ(Text(kCosPhiEdit), "1");
+    EXPECT_TRUE(ById<QRadioButton>(dlg_, kThreePhaseRadio)->isChecked());
+    EXPECT_FALSE(ById<QRadioButton>(dlg_, kSinglePhaseRadio)->isChecked());
+    for (int id : {kPjsEdit, kQjsEdit, kSjsEdit, kIjsEdit}) {
         EXPECT_EQ(Text(id), "0");
         EXPECT_FALSE(Edit(id)->isEnabled());
     }
-    EXPECT_EQ(Caption(1010), QStringLiteral("第1组设备参数"));
-    EXPECT_EQ(Caption(1064), QStringLiteral("第1组计算结果"));
-    EXPECT_FALSE(Button(1034)->isEnabled());
-    EXPECT_FALSE(Button(1015)->isEnabled());
-    EXPECT_FALSE(ById<QRadioButton>(dlg_, 1038)->isEnabled());
-    EXPECT_EQ(QApplication::focusWidget(), Edit(1033)) << "focus on the first tab stop";
-    EXPECT_EQ(Edit(1035)->accessibleName(), QStringLiteral("设备容量Ps:"));
-    EXPECT_EQ(dlg_->DefaultButton(), Button(1066));
+    EXPECT_EQ(Caption(kParametersBox), QStringLiteral("第1组设备参数"));
+    EXPECT_EQ(Caption(kResultsBox), QStringLiteral("第1组计算结果"));
+    EXPECT_FALSE(Button(kPreviousButton)->isEnabled());
+    EXPECT_FALSE(Button(kNextButton)->isEnabled());
+    EXPECT_FALSE(ById<QRadioButton>(dlg_, kThreePhaseRadio)->isEnabled());
+    EXPECT_EQ(QApplication::focusWidget(), Edit(kGroupCountEdit)) << "focus on the first tab stop";
+    EXPECT_EQ(Edit(kPsEdit)->accessibleName(), QStringLiteral("设备容量Ps:"));
+    EXPECT_EQ(dlg_->DefaultButton(), Button(kHelpButton));
     ASSERT_EQ(dlg_->Groups.size(), 1u);
 }
 
 TEST_F(MainDialog, TabOrderFollowsTheTemplateAndSkipsDisabledControls) {
-    Edit(1033)->setFocus(Qt::TabFocusReason);
+    Edit(kGroupCountEdit)->setFocus(Qt::TabFocusReason);
     QStringList visited;
     for (int i = 0; i < 8; ++i) {
         Tab();
@@ -107,62 +109,62 @@ TEST_F(MainDialog, TabOrderFollowsTheTemplateAndSkipsDisabledControls) {
 }
 
 TEST_F(MainDialog, NavigatingThreeGroups) {
-    TypeAndLeave(1033, "3");
+    TypeAndLeave(kGroupCountEdit, "3");
     EXPECT_EQ(dlg_->Groups.size(), 3u);
-    EXPECT_TRUE(Button(1015)->isEnabled());
-    EXPECT_FALSE(Button(1034)->isEnabled());
-    Click(1015);
-    Click(1015);
-    EXPECT_EQ(Caption(1010), QStringLiteral("第3组设备参数"));
-    EXPECT_EQ(Caption(1064), QStringLiteral("第3组计算结果"));
-    EXPECT_FALSE(Button(1015)->isEnabled());
-    EXPECT_TRUE(Button(1034)->isEnabled());
+    EXPECT_TRUE(Button(kNextButton)->isEnabled());
+    EXPECT_FALSE(Button(kPreviousButton)->isEnabled());
+    Click(kNextButton);
+    Click(kNextButton);
+    EXPECT_EQ(Caption(kParametersBox), QStringLiteral("第3组设备参数"));
+    EXPECT_EQ(Caption(kResultsBox), QStringLiteral("第3组计算结果"));
+    EXPECT_FALSE(Button(kNextButton)->isEnabled());
+    EXPECT_TRUE(Button(kPreviousButton)->isEnabled());
 }
 
 TEST_F(MainDialog, VoltageSetsThePhaseAtOnceAndResultsWaitForCalculate) {
     EnterGroup("100", "0.8", "0.8");
-    Click(1026);
-    EXPECT_EQ(Text(1023), "151.93");
+    Click(kCalculateButton);
+    EXPECT_EQ(Text(kIjsEdit), "151.93");
     ChooseVoltage(1);
-    EXPECT_TRUE(ById<QRadioButton>(dlg_, 1039)->isChecked());
-    EXPECT_FALSE(ById<QRadioButton>(dlg_, 1038)->isChecked());
-    EXPECT_EQ(Text(1023), "151.93");
+    EXPECT_TRUE(ById<QRadioButton>(dlg_, kSinglePhaseRadio)->isChecked());
+    EXPECT_FALSE(ById<QRadioButton>(dlg_, kThreePhaseRadio)->isChecked());
+    EXPECT_EQ(Text(kIjsEdit), "151.93");
     Tab();  // the selector loses the focus: its text is normalised, and stays "0.22"
-    EXPECT_EQ(ById<QComboBox>(dlg_, 1014)->currentText(), "0.22");
-    Click(1026);
-    EXPECT_EQ(Text(1023), "454.55");
-    EXPECT_EQ(Text(1020), "80");
-    EXPECT_EQ(Text(1021), "60");
-    EXPECT_EQ(Text(1022), "100");
+    EXPECT_EQ(ById<QComboBox>(dlg_, kVoltageCombo)->currentText(), "0.22");
+    Click(kCalculateButton);
+    EXPECT_EQ(Text(kIjsEdit), "454.55");
+    EXPECT_EQ(Text(kPjsEdit), "80");
+    EXPECT_EQ(Text(kQjsEdit), "60");
+    EXPECT_EQ(Text(kSjsEdit), "100");
 }
 
 TEST_F(MainDialog, TypedValueIsStoredIntoTheGroupShownBeforeTheClick) {
-    TypeAndLeave(1033, "2");
-    Type(1035, "12.5");
-    Click(1015);  // the click takes the focus: the field is left before "+" acts
+    TypeAndLeave(kGroupCountEdit, "2");
+    Type(kPsEdit, "12.5");
+    Click(kNextButton);  // the click takes the focus: the field is left before "+" acts
     EXPECT_EQ(dlg_->Groups[0]->Ps, 12.5);
     EXPECT_EQ(dlg_->Groups[1]->Ps, 0);
-    EXPECT_EQ(Text(1035), "0");
-    Click(1034);
-    EXPECT_EQ(Text(1035), "12.5");
+    EXPECT_EQ(Text(kPsEdit), "0");
+    Click(kPreviousButton);
+    EXPECT_EQ(Text(kPsEdit), "12.5");
 }
 
 TEST_F(MainDialog, LettersInAFieldAreReportedAndTheFocusReturns) {
     MessageBoxAnswerer answerer;
-    Type(1036, "abc");
+    Type(kKxEdit, "abc");
     Tab();
     ASSERT_EQ(answerer.Texts(), QStringList{QStringLiteral("请键入一个数。")});
     EXPECT_EQ(answerer.Captions().front(), QStringLiteral("负荷计算"));
     EXPECT_EQ(answerer.ButtonTexts().front(), QStringLiteral("确定"));
     QTest::qWait(20);
-    EXPECT_EQ(QApplication::focusWidget(), Edit(1036));
+    EXPECT_EQ(QApplication::focusWidget(), Edit(kKxEdit));
     EXPECT_EQ(dlg_->Groups[0]->Kx, 1.0);
     EXPECT_EQ(dlg_->Kx, 1.0);
 }
 
 TEST_F(MainDialog, LettersInTheGroupCountAreReported) {
     MessageBoxAnswerer answerer;
-    TypeAndLeave(1033, "3.5");
+    TypeAndLeave(kGroupCountEdit, "3.5");
     ASSERT_EQ(answerer.Texts(), QStringList{QStringLiteral("请键入一个整数。")});
     EXPECT_EQ(dlg_->GroupCount, 1);
     EXPECT_EQ(dlg_->Groups.size(), 1u);
@@ -170,38 +172,38 @@ TEST_F(MainDialog, LettersInTheGroupCountAreReported) {
 
 TEST_F(MainDialog, OutOfRangeValuesAreRestoredSilently) {
     MessageBoxAnswerer answerer;
-    TypeAndLeave(1036, "1.2");
-    TypeAndLeave(1009, "-1");
-    TypeAndLeave(1008, "0");
-    TypeAndLeave(1035, "-5");
+    TypeAndLeave(kKxEdit, "1.2");
+    TypeAndLeave(kKtEdit, "-1");
+    TypeAndLeave(kCosPhiEdit, "0");
+    TypeAndLeave(kPsEdit, "-5");
     EXPECT_TRUE(answerer.Texts().isEmpty());
-    EXPECT_EQ(Text(1036), "1");
-    EXPECT_EQ(Text(1009), "1");
-    EXPECT_EQ(Text(1008), "1");
-    EXPECT_EQ(Text(1035), "0");
+    EXPECT_EQ(Text(kKxEdit), "1");
+    EXPECT_EQ(Text(kKtEdit), "1");
+    EXPECT_EQ(Text(kCosPhiEdit), "1");
+    EXPECT_EQ(Text(kPsEdit), "0");
     EXPECT_EQ(dlg_->Groups[0]->Kx, 1.0);
 }
 
 TEST_F(MainDialog, StepsClampAndNeverGoBelowOneGroup) {
-    TypeAndLeave(1009, "0.95");
-    Step(1031, true);
-    EXPECT_EQ(Text(1009), "1");
-    TypeAndLeave(1008, "0.1");
-    Step(1037, false);
-    EXPECT_EQ(Text(1008), "0.1");
-    Step(1030, false);
-    EXPECT_EQ(Text(1033), "1");
+    TypeAndLeave(kKtEdit, "0.95");
+    Step(kKtSpin, true);
+    EXPECT_EQ(Text(kKtEdit), "1");
+    TypeAndLeave(kCosPhiEdit, "0.1");
+    Step(kCosPhiSpin, false);
+    EXPECT_EQ(Text(kCosPhiEdit), "0.1");
+    Step(kGroupCountSpin, false);
+    EXPECT_EQ(Text(kGroupCountEdit), "1");
     EXPECT_EQ(dlg_->Groups.size(), 1u);
     // The Up key in the buddy steps like the up arrow.
-    TypeAndLeave(1036, "0.8");
-    Edit(1036)->setFocus();
-    QTest::keyClick(Edit(1036), Qt::Key_Down);
-    EXPECT_EQ(Text(1036), "0.7");
+    TypeAndLeave(kKxEdit, "0.8");
+    Edit(kKxEdit)->setFocus();
+    QTest::keyClick(Edit(kKxEdit), Qt::Key_Down);
+    EXPECT_EQ(Text(kKxEdit), "0.7");
     EXPECT_EQ(dlg_->Groups[0]->Kx, 0.7000000000000001);
-    Step(1030, true);
-    Step(1030, true);
-    EXPECT_EQ(Text(1033), "3");
-    EXPECT_TRUE(Button(1015)->isEnabled());
+    Step(kGroupCountSpin, true);
+    Step(kGroupCountSpin, true);
+    EXPECT_EQ(Text(kGroupCountEdit), "3");
+    EXPECT_TRUE(Button(kNextButton)->isEnabled());
 }
 
 TEST_F(MainDialog, ChangingTheCountWithGroupFourShown) {
@@ -213,75 +215,75 @@ TEST_F(MainDialog, ChangingTheCountWithGroupFourShown) {
     for (Case c : {Case{"2", "2", "第1组设备参数"}, Case{"4", "4", "第4组设备参数"},
                    Case{"0", "5", "第4组设备参数"}}) {
         SCOPED_TRACE(c.typed);
-        TypeAndLeave(1033, "5");
+        TypeAndLeave(kGroupCountEdit, "5");
         while (dlg_->CurrentGroup < 4)
-            Click(1015);
-        TypeAndLeave(1033, QString::fromLatin1(c.typed));
-        EXPECT_EQ(Text(1033), c.countShown);
-        EXPECT_EQ(Caption(1010), QString::fromUtf8(c.caption));
+            Click(kNextButton);
+        TypeAndLeave(kGroupCountEdit, QString::fromLatin1(c.typed));
+        EXPECT_EQ(Text(kGroupCountEdit), c.countShown);
+        EXPECT_EQ(Caption(kParametersBox), QString::fromUtf8(c.caption));
         EXPECT_EQ(dlg_->Groups.size(), QString::fromLatin1(c.countShown).toULongLong());
-        Click(1027);  // back to one group for the next case
+        Click(kClearButton);  // back to one group for the next case
     }
 }
 
 TEST_F(MainDialog, EachGroupShowsItsOwnResultsAfterCalculate) {
-    TypeAndLeave(1033, "3");
+    TypeAndLeave(kGroupCountEdit, "3");
     EnterGroup("10", "1", "1");
-    Click(1015);
+    Click(kNextButton);
     EnterGroup("50", "0.7", "0.85");
-    Click(1015);
+    Click(kNextButton);
     EnterGroup("30", "0.6", "0.5");
-    Click(1026);
-    EXPECT_EQ(Text(1023), "54.7");
-    EXPECT_EQ(Text(1021), "31.18");
-    Click(1034);
-    EXPECT_EQ(Text(1020), "35");
-    EXPECT_EQ(Text(1021), "21.69");
-    EXPECT_EQ(Text(1022), "41.18");
-    EXPECT_EQ(Text(1023), "62.56");
-    Click(1034);
-    EXPECT_EQ(Text(1023), "15.19");
+    Click(kCalculateButton);
+    EXPECT_EQ(Text(kIjsEdit), "54.7");
+    EXPECT_EQ(Text(kQjsEdit), "31.18");
+    Click(kPreviousButton);
+    EXPECT_EQ(Text(kPjsEdit), "35");
+    EXPECT_EQ(Text(kQjsEdit), "21.69");
+    EXPECT_EQ(Text(kSjsEdit), "41.18");
+    EXPECT_EQ(Text(kIjsEdit), "62.56");
+    Click(kPreviousButton);
+    EXPECT_EQ(Text(kIjsEdit), "15.19");
 }
 
 TEST_F(MainDialog, ClearLeavesOneNewGroup) {
-    TypeAndLeave(1033, "3");
+    TypeAndLeave(kGroupCountEdit, "3");
     EnterGroup("100", "0.8", "0.8");
     ChooseVoltage(1);
-    TypeAndLeave(1009, "0.9");
-    Click(1026);
-    Click(1015);
-    Click(1027);
-    EXPECT_EQ(Text(1033), "1");
-    EXPECT_EQ(Text(1035), "0");
-    EXPECT_EQ(Text(1020), "0");
-    EXPECT_EQ(Text(1009), "1");
-    EXPECT_EQ(ById<QComboBox>(dlg_, 1014)->currentText(), "0.38");
-    EXPECT_TRUE(ById<QRadioButton>(dlg_, 1038)->isChecked());
-    EXPECT_EQ(Caption(1010), QStringLiteral("第1组设备参数"));
-    EXPECT_FALSE(Button(1015)->isEnabled());
+    TypeAndLeave(kKtEdit, "0.9");
+    Click(kCalculateButton);
+    Click(kNextButton);
+    Click(kClearButton);
+    EXPECT_EQ(Text(kGroupCountEdit), "1");
+    EXPECT_EQ(Text(kPsEdit), "0");
+    EXPECT_EQ(Text(kPjsEdit), "0");
+    EXPECT_EQ(Text(kKtEdit), "1");
+    EXPECT_EQ(ById<QComboBox>(dlg_, kVoltageCombo)->currentText(), "0.38");
+    EXPECT_TRUE(ById<QRadioButton>(dlg_, kThreePhaseRadio)->isChecked());
+    EXPECT_EQ(Caption(kParametersBox), QStringLiteral("第1组设备参数"));
+    EXPECT_FALSE(Button(kNextButton)->isEnabled());
     EXPECT_EQ(dlg_->Groups.size(), 1u);
 }
 
 TEST_F(MainDialog, EnterInAFieldPressesHelp) {
-    QSignalSpy help(Button(1066), &QPushButton::clicked);
-    QSignalSpy calculate(Button(1026), &QPushButton::clicked);
-    Type(1035, "5");
-    QTest::keyClick(Edit(1035), Qt::Key_Return);
+    QSignalSpy help(Button(kHelpButton), &QPushButton::clicked);
+    QSignalSpy calculate(Button(kCalculateButton), &QPushButton::clicked);
+    Type(kPsEdit, "5");
+    QTest::keyClick(Edit(kPsEdit), Qt::Key_Return);
     EXPECT_EQ(help.count(), 1);
     EXPECT_EQ(calculate.count(), 0);
 }
 
 TEST_F(MainDialog, AGroupThatCannotBeCalculatedIsNamed) {
-    TypeAndLeave(1033, "2");
+    TypeAndLeave(kGroupCountEdit, "2");
     EnterGroup("10", "1", "1");
-    Click(1026);
+    Click(kCalculateButton);
     dlg_->Groups[1]->CosPhi = 0;  // as a stored parameter set could hold it
     MessageBoxAnswerer answerer;
-    Click(1026);
+    Click(kCalculateButton);
     ASSERT_EQ(answerer.Texts().size(), 1);
     EXPECT_TRUE(answerer.Texts().front().contains(QStringLiteral("第2组")))
         << answerer.Texts().front().toStdString();
-    EXPECT_EQ(Text(1023), "15.19") << "earlier results stay";
+    EXPECT_EQ(Text(kIjsEdit), "15.19") << "earlier results stay";
     EXPECT_EQ(dlg_->Groups[0]->Ijs, 15.19);
 }
 
@@ -298,8 +300,8 @@ TEST_F(MainDialog, ExitEndsTheDialog) {
 TEST_F(MainDialog, EscapeEndsTheDialogWithoutAsking) {
     QSignalSpy left(dlg_.data(), &CLoadCalcDlg::Left);
     MessageBoxAnswerer answerer;
-    Type(1036, "abc");  // a field left half-typed is not validated on the way out
-    QTest::keyClick(Edit(1036), Qt::Key_Escape);
+    Type(kKxEdit, "abc");  // a field left half-typed is not validated on the way out
+    QTest::keyClick(Edit(kKxEdit), Qt::Key_Escape);
     EXPECT_EQ(left.count(), 1);
     EXPECT_TRUE(answerer.Texts().isEmpty());
 }

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "storage/install_path.h"
-#include "tests/storage/storage_test_support.h"
+#include "tests/support/scratch_files.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "platform/field_exchange.h"
 #include "platform/message_box.h"
 #include "res/resource_ids.h"
-#include "tests/ui/ui_test_support.h"
+#include "tests/support/message_boxes.h"
 
 namespace {
 

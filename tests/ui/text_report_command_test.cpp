@@ -17,10 +17,12 @@
 
 #include "calc/load_calc_dlg.h"
 #include "output/text_report.h"
-#include "tests/ui/ui_test_support.h"
+#include "res/templates/dlg_102_ids.h"
+#include "tests/support/message_boxes.h"
 
 namespace {
 
+using namespace zelk::res::dlg102;
 using zelk::test::ById;
 
 // What a message box showed before it was answered.
@@ -147,10 +149,10 @@ protected:
         dlg_->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(dlg_));
         // Entered but not calculated: only the command's own calculation shows results.
-        TypeAndLeave(1035, "100");
-        TypeAndLeave(1036, "0.8");
-        TypeAndLeave(1008, "0.8");
-        ASSERT_EQ(Text(1020), "0");
+        TypeAndLeave(kPsEdit, "100");
+        TypeAndLeave(kKxEdit, "0.8");
+        TypeAndLeave(kCosPhiEdit, "0.8");
+        ASSERT_EQ(Text(kPjsEdit), "0");
     }
     void TearDown() override { delete dlg_.data(); }
 
@@ -163,7 +165,7 @@ protected:
         QTest::keyClick(edit, Qt::Key_Tab);
     }
     void ClickOutputFile() {
-        QTest::mouseClick(ById<QPushButton>(dlg_, 1029), Qt::LeftButton);
+        QTest::mouseClick(ById<QPushButton>(dlg_, kOutputFileButton), Qt::LeftButton);
         dlg_->activateWindow();
     }
     QString InDir(const char* name) { return dir_.filePath(QString::fromLatin1(name)); }
@@ -201,8 +203,8 @@ TEST_F(TextReportCommand, CalculatesAndWritesTheReportUnderTheNameTyped) {
     ModalWatcher watcher(SaveAs(dir_.path(), "bericht"));
     ClickOutputFile();
     EXPECT_TRUE(watcher.Boxes().isEmpty());
-    EXPECT_EQ(Text(1020), "80");
-    EXPECT_EQ(Text(1023), "151.93");
+    EXPECT_EQ(Text(kPjsEdit), "80");
+    EXPECT_EQ(Text(kIjsEdit), "151.93");
     // The default suffix is added to a name typed without one.
     EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files), QStringList{"bericht.txt"});
     const QByteArray written = ReadFile(InDir("bericht.txt"));
@@ -225,14 +227,14 @@ TEST_F(TextReportCommand, ReplacesAnExistingFileOnlyWhenConfirmed) {
     declined.AnswerNo();
     ClickOutputFile();
     EXPECT_EQ(declined.Boxes().size(), 1);
-    EXPECT_EQ(Text(1020), "0");
+    EXPECT_EQ(Text(kPjsEdit), "0");
     EXPECT_EQ(ReadFile(InDir("Zelkcal.txt")), QByteArray(5000, 'x'));
 
     ModalWatcher confirmed(SaveAs(dir_.path(), "Zelkcal.txt"));
     ClickOutputFile();
     EXPECT_EQ(confirmed.Boxes().size(), 1);
     EXPECT_EQ(ReadFile(InDir("Zelkcal.txt")), QByteArray::fromStdString(zelk::TextReport(*dlg_)));
-    EXPECT_EQ(Text(1020), "80");
+    EXPECT_EQ(Text(kPjsEdit), "80");
 }
 
 struct CancelWay {
@@ -248,8 +250,8 @@ TEST_P(TextReportCommandCancel, NeitherCalculatesNorWrites) {
     ClickOutputFile();
     ASSERT_EQ(watcher.FileDialogsSeen(), 1);
     EXPECT_TRUE(watcher.Boxes().isEmpty());
-    EXPECT_EQ(Text(1020), "0");
-    EXPECT_EQ(Text(1023), "0");
+    EXPECT_EQ(Text(kPjsEdit), "0");
+    EXPECT_EQ(Text(kIjsEdit), "0");
     EXPECT_TRUE(QDir(dir_.path()).isEmpty());
 }
 
@@ -291,8 +293,8 @@ TEST_P(TextReportCommandFailure, ShowsTheMessageAndKeepsTheFreshResults) {
     EXPECT_EQ(box.Caption, QStringLiteral("负荷计算"));
     EXPECT_EQ(box.Buttons, QStringList{QStringLiteral("确定")});
     EXPECT_EQ(box.Icon, QMessageBox::NoIcon);
-    EXPECT_EQ(Text(1020), "80");
-    EXPECT_EQ(Text(1023), "151.93");
+    EXPECT_EQ(Text(kPjsEdit), "80");
+    EXPECT_EQ(Text(kIjsEdit), "151.93");
     EXPECT_EQ(QDir(dir_.path())
                   .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
               leftInFolder);
