@@ -1,14 +1,24 @@
-// How long the calculation and its totals take for the largest calculation a set can hold.
+// How long the calculation and its totals take for the largest calculation a set can hold, and
+// the same with the rounding done through texts, the way the formulas define it.
 #include <benchmark/benchmark.h>
 
+#include "bench/best_of_runs.h"
+#include "bench/text_rounding_reference.h"
 #include "calc/load_calculation.h"
 
 namespace {
 
+using zelk::bench::BestOfRuns;
+
+// Groups with the kind of inputs a user types: capacities of up to two decimals, demand and power
+// factors of two decimals, varying from group to group.
 void FillGroups(LoadCalculation& calc, int count) {
     calc.Groups.clear();
     for (int i = 0; i < count; ++i) {
-        calc.AddGroup(std::make_unique<EquipmentGroup>(10.0 + i, 0.7, 0.85, 0, 0, 0, 0, 0));
+        const double ps = 0.25 + (i % 997) * 1.75;
+        const double kx = 0.2 + (i % 81) * 0.01;
+        const double cosPhi = 0.5 + (i % 51) * 0.01;
+        calc.AddGroup(std::make_unique<EquipmentGroup>(ps, kx, cosPhi, 0, 0, 0, 0, 0));
     }
     calc.GroupCount = count;
     calc.CurrentGroup = 1;
@@ -23,7 +33,16 @@ void BM_CalculateAllGroups(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_CalculateAllGroups)->Arg(10)->Arg(1000)->Arg(zelk::kMaxGroupCount);
+BENCHMARK(BM_CalculateAllGroups)->Apply(BestOfRuns)->Arg(10)->Arg(1000)->Arg(zelk::kMaxGroupCount);
+
+void BM_ReferenceCalculate(benchmark::State& state) {
+    LoadCalculation calc;
+    FillGroups(calc, static_cast<int>(state.range(0)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(zelk::bench::ReferenceCalculate(calc));
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_ReferenceCalculate)->Apply(BestOfRuns)->Arg(zelk::kMaxGroupCount);
 
 void BM_StepGroupCountToTheLimit(benchmark::State& state) {
     for (auto _ : state) {
@@ -34,6 +53,6 @@ void BM_StepGroupCountToTheLimit(benchmark::State& state) {
         benchmark::DoNotOptimize(calc.Groups.size());
     }
 }
-BENCHMARK(BM_StepGroupCountToTheLimit);
+BENCHMARK(BM_StepGroupCountToTheLimit)->Apply(BestOfRuns);
 
 }  // namespace
