@@ -54,12 +54,28 @@ void FlushDirectory([[maybe_unused]] const fs::path& directory) {
 #endif
 }
 
+// File systems hold names of at most this many bytes.
+constexpr std::size_t kMaxNameLength = 255;
+
+// The target's name followed by the suffix, the name cut (never inside a UTF-8 character) so that
+// the whole stays a name the file system can hold.
+fs::path NameBeside(const fs::path& target, const std::string& suffix) {
+    std::string name = target.filename().string();
+    if (name.size() + suffix.size() > kMaxNameLength) {
+        std::size_t keep = kMaxNameLength - suffix.size();
+        while (keep > 0 && (static_cast<unsigned char>(name[keep]) & 0xC0) == 0x80)
+            --keep;
+        name.resize(keep);
+    }
+    return target.parent_path() / (name + suffix);
+}
+
 // A new file beside the target, under a name that no file has: nothing of the user's is
 // overwritten by it.
 std::FILE* CreateTemporaryBeside(const fs::path& target, fs::path& temporary) {
     for (int attempt = 0; attempt < 100; ++attempt) {
-        temporary = target;
-        temporary += ".tmp" + std::to_string(ProcessId()) + "-" + std::to_string(attempt);
+        temporary = NameBeside(
+            target, ".tmp" + std::to_string(ProcessId()) + "-" + std::to_string(attempt));
         if (std::FILE* file = std::fopen(temporary.string().c_str(), "wbx"))
             return file;
         if (errno != EEXIST)

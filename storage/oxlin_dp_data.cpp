@@ -12,6 +12,14 @@
 #include "storage/durable_file.h"
 #include "storage/host_path.h"
 
+// How deep a node lies in its tree: kept by the node, set only where a child is attached.
+struct OxlinDpDepth {
+    static int Of(const COxlinDpData& node) { return node.Depth; }
+    static void Attach(const COxlinDpData& parent, COxlinDpData& child) {
+        child.Depth = static_cast<int16_t>(parent.Depth + 1);
+    }
+};
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -34,12 +42,20 @@ constexpr uint16_t kFileVersion = 1;
 // The data file's key byte is 0xA7. Every program that shares the file must use the same one.
 constexpr unsigned char kScrambleKey = 0xA7;
 // No stored tree nests deeper than a few levels; the limit keeps a damaged or hostile file from
-// driving the recursive reader off its stack. The writer refuses what the reader would refuse.
-constexpr int kMaxFileDepth = 64;
+// driving the recursive reader off its stack. The writer refuses what the reader would refuse,
+// and the tree builds nothing deeper, so every tree in memory can be written and released.
+constexpr int kMaxFileDepth = COxlinDpData::kMaxDepth;
 constexpr int kUnlimitedDepth = std::numeric_limits<int>::max();
 
 bool IsStorableKey(const char* key) {
     return key != nullptr && std::strlen(key) <= kMaxKeyLength;
+}
+
+// A key that a path can reach: paths are split at 0x5C and skip empty segments, and a key in the
+// file is a counted string that must not hide a zero byte.
+bool IsReachableKey(std::string_view key) {
+    return !key.empty() && key.size() <= kMaxKeyLength &&
+           key.find_first_of(std::string_view("\\\0", 2)) == std::string_view::npos;
 }
 
 // Binary search over the sorted keys. std::string_view compares bytes as unsigned numbers, which
@@ -65,6 +81,7 @@ int FindKey(const std::vector<std::string>& keys, std::string_view key, bool& fo
 
 void InsertChild(COxlinDpData& parent, int at, std::string key,
                  std::unique_ptr<COxlinDpData> child) {
+    OxlinDpDepth::Attach(parent, *child);
     parent.SubKeys.insert(parent.SubKeys.begin() + at, std::move(key));
     parent.SubValues.insert(parent.SubValues.begin() + at, std::move(child));
     parent.SubKeyCount = static_cast<int16_t>(parent.SubKeys.size());
@@ -209,6 +226,9 @@ bool TakeValue(COxlinDpData& node, RecordReader& in) {
     return value != nullptr && node.SetMainValue(length, value) == length;
 }
 
+// Every key must be one that the tree itself could have made, and the keys must stand in strict
+// key order: a lookup by binary search would miss keys otherwise, and a key held twice would be
+// written back twice.
 bool TakeKeyEntries(RecordReader& in, std::vector<KeyEntry>& entries) {
     int16_t count = 0;
     if (!in.TakeInt16(count) || count < 0)
@@ -217,7 +237,8 @@ bool TakeKeyEntries(RecordReader& in, std::vector<KeyEntry>& entries) {
     if (static_cast<std::size_t>(count) * kLeastChildSize > in.Remaining())
         return false;
     entries.resize(static_cast<std::size_t>(count));
-    for (KeyEntry& entry : entries) {
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        KeyEntry& entry = entries[i];
         unsigned keyLength = 0;
         if (!in.TakeByte(keyLength))
             return false;
@@ -226,13 +247,15 @@ bool TakeKeyEntries(RecordReader& in, std::vector<KeyEntry>& entries) {
             entry.RecordSize < static_cast<int32_t>(kEmptyRecordSize))
             return false;
         entry.Key.assign(reinterpret_cast<const char*>(key), keyLength);
+        if (!IsReachableKey(entry.Key) || (i > 0 && entries[i - 1].Key >= entry.Key))
+            return false;
     }
     return true;
 }
 
 // Rebuilds an empty node from its record. Every child is read from exactly the bytes its entry
 // gives it; bytes a record leaves unused at the end of that span are not looked at. The keys are
-// kept in the order in which they are stored.
+// kept in the order in which they are stored, which the entries have checked to be key order.
 bool TakeRecord(COxlinDpData& node, RecordReader& in, int depthLeft) {
     std::vector<KeyEntry> entries;
     if (!TakeValue(node, in) || !TakeKeyEntries(in, entries))
@@ -247,6 +270,7 @@ bool TakeRecord(COxlinDpData& node, RecordReader& in, int depthLeft) {
         if (record == nullptr)
             return false;
         auto child = std::make_unique<COxlinDpData>();
+        OxlinDpDepth::Attach(node, *child);
         RecordReader childIn(record, size);
         if (!TakeRecord(*child, childIn, depthLeft - 1))
             return false;
@@ -337,7 +361,8 @@ COxlinDpData* COxlinDpData::GetSubValueFromKey(int16_t create, const char* key) 
     const int index = FindKey(SubKeys, key, found);
     if (found)
         return SubValues[index].get();
-    if (create == 0 || SubKeyCount >= kMaxChildren)
+    if (create == 0 || SubKeyCount >= kMaxChildren || !IsReachableKey(key) ||
+        Depth >= kMaxFileDepth)
         return nullptr;
     auto child = std::make_unique<COxlinDpData>();
     COxlinDpData* created = child.get();
@@ -361,7 +386,8 @@ COxlinDpData* COxlinDpData::GetSubValueFromPath(int16_t create, const char* path
         return node;
     // Only the first missing node goes into an existing parent; the rest go into new, empty
     // ones. Refusing here therefore leaves the tree as it was.
-    if (create == 0 || node->SubKeyCount >= kMaxChildren)
+    if (create == 0 || node->SubKeyCount >= kMaxChildren ||
+        Depth + static_cast<int>(segments.size()) > kMaxFileDepth)
         return nullptr;
     for (; i < segments.size(); ++i)
         node = node->GetSubValueFromKey(1, segments[i].c_str());
@@ -370,6 +396,12 @@ COxlinDpData* COxlinDpData::GetSubValueFromPath(int16_t create, const char* path
 
 int16_t COxlinDpData::SetValueToSubKey(const char* path, const COxlinDpData* source) {
     if (source == nullptr)
+        return 0;
+    // The copy's levels start at the target's, which lies one level below this node per segment.
+    std::vector<std::string> segments;
+    const int16_t steps = SplitPath(path, segments);
+    const int levelsLeft = kMaxFileDepth - Depth - steps;
+    if (steps < 0 || levelsLeft < 0 || !RecordSize(*source, levelsLeft))
         return 0;
     COxlinDpData* target = GetSubValueFromPath(1, path);
     if (target == nullptr)
@@ -401,7 +433,7 @@ COxlinDpData* COxlinDpData::FindParentOf(const char* path, int& index) {
 int16_t COxlinDpData::RenameSubKey(const char* path, const char* newKey) {
     int oldIndex = 0;
     COxlinDpData* parent = FindParentOf(path, oldIndex);
-    if (parent == nullptr || !IsStorableKey(newKey))
+    if (parent == nullptr || newKey == nullptr || !IsReachableKey(newKey))
         return 0;
     bool taken = false;
     const int sameKey = FindKey(parent->SubKeys, newKey, taken);
@@ -440,7 +472,7 @@ int16_t COxlinDpData::ReadDataFromBuffer(const void* record) {
     // A record of this class's own making describes its extent; the reader follows it.
     RecordReader in(static_cast<const unsigned char*>(record),
                     std::numeric_limits<std::size_t>::max() / 2);
-    if (!TakeRecord(*this, in, kUnlimitedDepth))
+    if (!TakeRecord(*this, in, kMaxFileDepth - Depth))
         ClearDataFromMemory();
     return 0;
 }
@@ -482,7 +514,7 @@ int16_t COxlinDpData::ReadDataFromOxdFile(const char* path) {
     const std::size_t bodyLength = file->size() - kHeaderLength;
     ScrambleBuffer(static_cast<int32_t>(bodyLength), bytes + kHeaderLength);
     RecordReader in(bytes + kHeaderLength, bodyLength);
-    if (!TakeRecord(*this, in, kMaxFileDepth)) {
+    if (!TakeRecord(*this, in, kMaxFileDepth - Depth)) {
         ClearDataFromMemory();
         return 0;
     }

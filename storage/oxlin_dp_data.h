@@ -14,10 +14,15 @@
 // MainValue directly. Keys are ordered byte by byte, each byte taken unsigned ("1" < "10" < "2",
 // "A" < "a", GBK text after ASCII); a path is split at every 0x5C byte and empty segments are
 // skipped. A key or path segment holds at most 255 bytes, a value at most 32767 bytes, a node at
-// most 32767 children: an operation asked to go beyond that does nothing and reports 0 or null.
+// most 32767 children, a tree at most kMaxDepth levels below its root; a key is never empty and
+// never holds the byte 0x5C. An operation asked to go beyond that does nothing and reports 0 or
+// null, so that every tree in memory can be written to the data file and read back.
 // Operations report 1 when they were carried out and 0 when not, unless noted.
 class COxlinDpData {
 public:
+    // The deepest level below the root that the data file holds.
+    static constexpr int kMaxDepth = 64;
+
     int16_t MainValueLength = 0;                 // 0: the node has no value
     std::unique_ptr<unsigned char[]> MainValue;  // MainValueLength bytes, or null
     int16_t SubKeyCount = 0;                     // equals SubKeys.size() and SubValues.size()
@@ -41,7 +46,8 @@ public:
     // otherwise the index at which the key would be inserted (insertFlag then stays as it was).
     // Found: insertFlag becomes 0. A key that cannot be stored (null, over 255 bytes) gives -1.
     OXLINDP_API int16_t GetSubKeyIndex(int16_t& insertFlag, const char* key);
-    // The child under the key; a missing one is created in its sorted place when create is not 0.
+    // The child under the key; a missing one is created in its sorted place when create is not 0
+    // (but not under an empty key, one holding 0x5C, or below the deepest level).
     OXLINDP_API COxlinDpData* GetSubValueFromKey(int16_t create, const char* key);
     // The node at the path (this node for a path without segments), missing nodes created as by
     // GetSubValueFromKey. Null when a node is missing and create is 0, or when it cannot be
@@ -49,9 +55,11 @@ public:
     OXLINDP_API COxlinDpData* GetSubValueFromPath(int16_t create, const char* path);
     // Replaces value and children of the node at the path (created if missing) by a deep copy of
     // the source's. The node keeps its key and place. Copying a node onto itself changes nothing.
+    // 0, and nothing created, when the copy would reach below the deepest level.
     OXLINDP_API int16_t SetValueToSubKey(const char* path, const COxlinDpData* source);
     // Gives the node at the path a new key and moves it, with its subtree, to its sorted place.
-    // 0 for an empty path, a missing node, or a key that another child of that parent has.
+    // 0 for an empty path, a missing node, a key that another child of that parent has, or a key
+    // that no path could reach (empty, or holding 0x5C).
     OXLINDP_API int16_t RenameSubKey(const char* path, const char* newKey);
     // Removes the node at the path with its subtree; 0 for an empty path or a missing node.
     OXLINDP_API int16_t DeleteSubKey(const char* path);
@@ -69,10 +77,16 @@ public:
     // ("C:\Olx30\ZELK.Oxd") or a host path.
     OXLINDP_API int16_t WriteDataToOxdFile(const char* path) const;
     // Replaces the tree by the one in the data file: 1, or 0 and an empty tree for a file that is
-    // missing, unreadable, not a data file of this format or damaged in any way.
+    // missing, unreadable, not a data file of this format or damaged in any way: lengths that
+    // leave the file, keys out of order or twice, keys that are empty or hold 0x5C or a zero byte,
+    // nesting below the deepest level.
     OXLINDP_API int16_t ReadDataFromOxdFile(const char* path);
 
 private:
+    friend struct OxlinDpDepth;
+    // Levels between this node and the root of its tree: 0 for a root, parent's + 1 for a child.
+    int16_t Depth = 0;
+
     // Appends the path's segments and returns their number; -1 (and nothing appended) for a
     // segment of more than 255 bytes or more segments than a count can hold.
     static int16_t SplitPath(const char* path, std::vector<std::string>& segments);

@@ -332,9 +332,66 @@ TEST_F(OxlinDpFile, NestingIsLimited) {
     const std::string target = (Dir / "deep.Oxd").string();
     ASSERT_EQ(deep.WriteDataToOxdFile(target.c_str()), 1);
     const std::string written = ReadFile(target);
-    deep.GetSubValueFromPath(1, (path + "\\k").c_str());
+    // The tree builds no deeper level; one hung on by hand through the public members is not
+    // written.
+    COxlinDpData* deepest = deep.GetSubValueFromPath(0, path.c_str());
+    ASSERT_EQ(deep.GetSubValueFromPath(1, (path + "\\k").c_str()), nullptr);
+    deepest->SubKeys.push_back("k");
+    deepest->SubValues.push_back(std::make_unique<COxlinDpData>());
+    deepest->SubKeyCount = 1;
     EXPECT_EQ(deep.WriteDataToOxdFile(target.c_str()), 0);
     EXPECT_EQ(ReadFile(target), written);
+}
+
+// Files whose keys a lookup could not find, or would find twice, or that nest deeper than a tree
+// may: one fixture per kind of damage, each a parameter set with a single fault.
+class OxlinDpRefusedFixture : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(OxlinDpRefusedFixture, IsRefusedAndLeavesAnEmptyTree) {
+    const std::string path = std::string(ZELK_STORAGE_FIXTURES) + "/" + GetParam() + ".Oxd";
+    ASSERT_TRUE(fs::exists(path)) << path;
+    COxlinDpData tree;
+    FillExample(tree);
+    EXPECT_EQ(tree.ReadDataFromOxdFile(path.c_str()), 0);
+    ExpectEmpty(tree);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, OxlinDpRefusedFixture,
+                         ::testing::Values("keys_out_of_order", "key_twice", "empty_key",
+                                           "key_with_backslash", "key_with_zero_byte", "too_deep",
+                                           "truncated", "wrong_signature", "wrong_version"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.param);
+                         });
+
+TEST(OxlinDpSoundFixture, ReadsWhole) {
+    const std::string path = std::string(ZELK_STORAGE_FIXTURES) + "/sound.Oxd";
+    COxlinDpData tree;
+    ASSERT_EQ(tree.ReadDataFromOxdFile(path.c_str()), 1);
+    ASSERT_NE(tree.GetSubValueFromPath(0, "set\\1"), nullptr);
+    EXPECT_EQ(tree.GetSubValueFromPath(0, "set")->SubKeyCount, 2);
+}
+
+// The key entries of a record are checked as they are read, in every node.
+TEST_F(OxlinDpFile, KeysThatNoLookupCouldFindAreRefused) {
+    // kBody with its keys at offsets 6 ("a"), 12 ("c") and 24 ("b", the grandchild).
+    const struct {
+        const char* Name;
+        std::size_t Offset;
+        std::string Bytes;
+    } cases[] = {
+        {"keys out of order", 6, "d"},
+        {"the same key twice", 6, "c"},
+        {"a key holding a zero byte", 6, std::string(1, '\0')},
+        {"a key holding a backslash", 24, "\\"},
+    };
+    for (const auto& c : cases) {
+        std::string body = kBody;
+        body.replace(c.Offset, c.Bytes.size(), c.Bytes);
+        COxlinDpData tree;
+        EXPECT_EQ(ReadBytes(DataFile(body), tree), 0) << c.Name;
+        ExpectEmpty(tree);
+    }
 }
 
 TEST_F(OxlinDpFile, SuitePathIsMappedToTheHost) {
@@ -347,6 +404,25 @@ TEST_F(OxlinDpFile, SuitePathIsMappedToTheHost) {
     COxlinDpData read;
     EXPECT_EQ(read.ReadDataFromOxdFile("C:\\Olx30\\ZELK.Oxd"), 1);
     ExpectSameTree(read, example);
+}
+
+// The temporary file beside the target must itself have a name the file system can hold.
+TEST_F(OxlinDpFile, FilesWithLongNamesAreReplaced) {
+    for (const std::string& name :
+         {std::string(244, 'n'), std::string(245, 'n'), std::string(255, 'n'),
+          std::string(252, 'n') + "设", std::string(251, 'n') + ".Oxd"}) {
+        const std::string target = (Dir / name).string();
+        COxlinDpData example;
+        FillExample(example);
+        ASSERT_EQ(example.WriteDataToOxdFile(target.c_str()), 1) << name.size() << " bytes, new";
+        SetBytes(example, "2", "second");
+        ASSERT_EQ(example.WriteDataToOxdFile(target.c_str()), 1) << name.size() << " bytes, again";
+        COxlinDpData read;
+        ASSERT_EQ(read.ReadDataFromOxdFile(target.c_str()), 1);
+        ExpectSameTree(read, example);
+        EXPECT_EQ(FileNamesIn(Dir.Path), std::vector<std::string>{name}) << "no temporary left";
+        fs::remove(target);
+    }
 }
 
 TEST_F(OxlinDpFile, ReplacingKeepsModeAndLinks) {

@@ -231,6 +231,64 @@ TEST(OxlinDpTree, FullNodeTakesNoMoreChildren) {
     EXPECT_NE(root.GetSubValueFromPath(1, "full\\00007\\deeper"), nullptr);
 }
 
+std::string PathOf(int segments) {
+    std::string path = "k";
+    for (int i = 1; i < segments; ++i)
+        path += "\\k";
+    return path;
+}
+
+// The data file holds 64 levels below its root. Nothing deeper is built, so every tree can be
+// written and read back, and released without running off the stack.
+TEST(OxlinDpTree, NoNodeBelowTheDeepestLevel) {
+    COxlinDpData root;
+    EXPECT_EQ(root.SetSubValue(PathOf(64).c_str(), 1, "x"), 1);
+    const std::string before = Shape(root);
+    EXPECT_EQ(root.SetSubValue(PathOf(65).c_str(), 1, "x"), 0);
+    EXPECT_EQ(root.GetSubValueFromPath(1, PathOf(24000).c_str()), nullptr);
+    COxlinDpData* deepest = root.GetSubValueFromPath(0, PathOf(64).c_str());
+    ASSERT_NE(deepest, nullptr);
+    EXPECT_EQ(deepest->GetSubValueFromKey(1, "k"), nullptr);
+    // The level counts from the tree's root, whichever node the path starts from.
+    COxlinDpData* middle = root.GetSubValueFromPath(0, PathOf(40).c_str());
+    EXPECT_EQ(middle->GetSubValueFromPath(1, PathOf(25).c_str()), nullptr);
+    EXPECT_NE(middle->GetSubValueFromPath(1, ("x\\" + PathOf(23)).c_str()), nullptr);
+    root.DeleteSubKey((PathOf(40) + "\\x").c_str());
+    EXPECT_EQ(Shape(root), before);
+}
+
+TEST(OxlinDpTree, NoCopyBelowTheDeepestLevel) {
+    COxlinDpData chain;
+    chain.GetSubValueFromPath(1, PathOf(10).c_str());  // 10 levels below its root
+    COxlinDpData root;
+    root.GetSubValueFromPath(1, PathOf(50).c_str());
+    const std::string before = Shape(root);
+    EXPECT_EQ(root.SetValueToSubKey(PathOf(55).c_str(), &chain), 0) << "55 + 10 levels";
+    EXPECT_EQ(Shape(root), before) << "nothing created";
+    EXPECT_EQ(root.SetValueToSubKey(PathOf(54).c_str(), &chain), 1) << "54 + 10 levels";
+    // Copying a chain onto the deepest node of a chain: the read-back at that level is refused
+    // before the target is cleared.
+    COxlinDpData* fifty = root.GetSubValueFromPath(0, PathOf(50).c_str());
+    COxlinDpData second;
+    second.GetSubValueFromPath(1, PathOf(15).c_str());
+    EXPECT_EQ(fifty->SetValueToSubKey("", &second), 0);
+    EXPECT_NE(root.GetSubValueFromPath(0, PathOf(64).c_str()), nullptr);
+}
+
+// A key that no path reaches is never made: paths skip empty segments and split at 0x5C, also the
+// second byte of a GBK character (乗 is 81 5C).
+TEST(OxlinDpTree, KeysNoPathReachesAreRefused) {
+    COxlinDpData root;
+    SetText(root, "b", "v");
+    const std::string before = Shape(root);
+    for (const char* key : {"", "a\\b", "\\", "\x81\\"}) {
+        EXPECT_EQ(root.GetSubValueFromKey(1, key), nullptr) << key;
+        EXPECT_EQ(root.RenameSubKey("b", key), 0) << key;
+    }
+    EXPECT_EQ(root.RenameSubKey("b", nullptr), 0);
+    EXPECT_EQ(Shape(root), before);
+}
+
 TEST(OxlinDpTree, DeepCopy) {
     COxlinDpData source;
     SetText(source, "", "top");
