@@ -31,11 +31,12 @@ int32_t Fallback(int32_t result, const char* defaultText, char* output, std::siz
     return result;
 }
 
-// The value as the registry hands it over: up to its first zero byte.
+// The value as the registry hands it over: up to its first zero byte. An empty value names no
+// directory (paths built on it would start at the root), so it counts as missing.
 int32_t Deliver(std::string_view value, const char* defaultText, char* output,
                 std::size_t outputSize) {
     value = value.substr(0, value.find('\0'));
-    if (value.size() >= outputSize)
+    if (value.empty() || value.size() >= outputSize)
         return Fallback(-2, defaultText, output, outputSize);
     CopyCut(value, output, outputSize);
     return static_cast<int32_t>(value.size()) + 1;

@@ -29,7 +29,8 @@ std::string SuiteDirectory(const char* valueName);
 // Looks up the value valueName of the key "SOFTWARE\Quorvane\Oxlinix\" + keyName and writes it,
 // or the default text, into output, which holds outputSize bytes; nothing is written beyond them.
 // Key and value names are compared without regard to the case of ASCII letters.
-// -1: the key cannot be opened; -2: the key exists but the value cannot be read, or does not fit
+// -1: the key cannot be opened; -2: the key exists but the value cannot be read, is empty (it
+//     would make every path start at the root), or does not fit
 //     in output with its terminating zero (a cut directory would name another one);
 // otherwise the length of the value plus 1.
 // In both failures output holds the default text (cut to fit, if ever it does not).

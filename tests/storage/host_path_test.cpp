@@ -26,6 +26,18 @@ TEST(HostPath, Mapping) {
         {"relative\\file.txt", "relative/file.txt"},
         {"1:\\not a drive", "1:/not a drive"},
         {"", ""},
+        // ".." stops at the drive's root, as on Windows: no path leaves its drive folder.
+        {"C:\\..\\..\\outside", "/data/home/oxlinix/drive_c/outside"},
+        {"C:\\Olx30\\..\\..\\..", "/data/home/oxlinix/drive_c/"},
+        {"C:\\Olx30\\.\\Data\\..\\ZELK.Oxd", "/data/home/oxlinix/drive_c/Olx30/ZELK.Oxd"},
+        {"C:\\Olx30\\\\ZELK.Oxd", "/data/home/oxlinix/drive_c/Olx30/ZELK.Oxd"},
+        {"C:\\Olx30\\", "/data/home/oxlinix/drive_c/Olx30/"},
+        {"C:..\\x", "/data/home/oxlinix/drive_c/x"},
+        // A GBK character whose second byte is 0x5C (乗, 81 5C) is one character.
+        {"C:\\\x81\\\\ZELK.Oxd", "/data/home/oxlinix/drive_c/\x81\\/ZELK.Oxd"},
+        {"C:\\\xC9\xE8\xBC\xC6\\a", "/data/home/oxlinix/drive_c/\xC9\xE8\xBC\xC6/a"},
+        // In UTF-8 no character holds 0x5C: every backslash there is a separator.
+        {"C:\\设计\\ZELK.Oxd", "/data/home/oxlinix/drive_c/设计/ZELK.Oxd"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(zelk::HostPath(c.Suite), c.Host) << c.Suite;

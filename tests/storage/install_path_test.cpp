@@ -43,7 +43,9 @@ TEST_F(InstallPath, Lookups) {
         {"no value", kSection + "OlxSys=D:\\Sys\n", "OlxUse", -2, "C:\\Olx30"},
         {"value elsewhere", kSection + "[Other]\nOlxUse=D:\\Data\n", "OlxUse", -2, "C:\\Olx30"},
         {"8 characters", kSection + "OlxUse=D:\\Olx31\n", "OlxUse", 9, "D:\\Olx31"},
-        {"empty value", kSection + "OlxUse=\n", "OlxUse", 1, ""},
+        // An empty directory would put every file at the root.
+        {"empty value", kSection + "OlxUse=\n", "OlxUse", -2, "C:\\Olx30"},
+        {"empty quoted value", kSection + "OlxUse=\"\"\n", "OlxUse", -2, "C:\\Olx30"},
         {"names in any case", "[software\\QUORVANE\\oxlinix\\olxmain]\nolxuse=D:\\A\n", "OlxUse", 5,
          "D:\\A"},
         {"blanks, CRLF, comments, BOM",
