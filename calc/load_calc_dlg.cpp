@@ -115,6 +115,8 @@ void CLoadCalcDlg::ShowCalculationFault(const CalculationFault& fault) {
     if (fault.What == CalculationFault::Kind::Voltage) {
         text = QStringLiteral("额定电压Ue“%1”不是大于0的数值，无法计算。")
                    .arg(QString::fromStdString(Ue));
+    } else if (fault.What == CalculationFault::Kind::Totals) {
+        text = QStringLiteral("各组计算负荷的合计超出数值范围，无法计算。");
     } else {
         const EquipmentGroup& g = *Groups.at(fault.Group - 1);
         const bool powerFactor = g.CosPhi > 0 && g.CosPhi <= 1;

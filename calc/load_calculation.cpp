@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 
 #include "platform/number_text.h"
 
@@ -13,6 +14,10 @@ bool IsUsablePowerFactor(double cosPhi) {
 
 double ClampUnit(double value) {
     return std::clamp(value, 0.0, 1.0);
+}
+
+bool AllFinite(std::initializer_list<double> values) {
+    return std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); });
 }
 
 }  // namespace
@@ -50,43 +55,51 @@ void LoadCalculation::PhaseFromVoltage(const std::string& voltageText) {
     }
 }
 
-CalculationFault LoadCalculation::CheckCalculable() const {
+// The order of operations is fixed: stored results must be reproducible digit for digit.
+LoadCalculation::GroupLoads LoadCalculation::CalculateGroup(const EquipmentGroup& g,
+                                                            double u) const {
+    GroupLoads l;
+    l.Pjs = g.Kx * g.Ps;
+    l.Qjs = ((std::sqrt(1 - g.CosPhi * g.CosPhi) * g.Kx) / g.CosPhi) * g.Ps;
+    l.Sjs = l.Pjs / g.CosPhi;
+    l.Ijs = PhaseMode == 0 ? l.Sjs / (std::sqrt(3.0) * u) : l.Sjs / u;
+    return l;
+}
+
+// Every result is first calculated aside, so that a group or a total that is not finite leaves
+// all stored results as they were.
+CalculationFault LoadCalculation::Calculate() {
     const double u = VoltageValue();
     if (!(u > 0) || !std::isfinite(u))
         return {CalculationFault::Kind::Voltage, 0};
     const int count = std::min<int>(GroupCount, static_cast<int>(Groups.size()));
+    std::vector<GroupLoads> results(count);
+    double capacity = 0;
+    double sumPjs = 0;
+    double sumQjs = 0;
     for (int i = 0; i < count; ++i) {
         const EquipmentGroup& g = *Groups[i];
-        const bool finiteInputs = std::isfinite(g.Ps) && std::isfinite(g.Kx);
-        // Finite inputs can still overflow, e.g. a capacity near the largest double.
-        const bool finiteLoad = finiteInputs && std::isfinite(g.Kx * g.Ps / g.CosPhi);
-        if (!IsUsablePowerFactor(g.CosPhi) || !finiteLoad) {
+        if (!IsUsablePowerFactor(g.CosPhi))
             return {CalculationFault::Kind::Group, i + 1};
-        }
+        const GroupLoads raw = CalculateGroup(g, u);
+        GroupLoads& r = results[i];
+        r = {zelk::RoundTo2(raw.Pjs), zelk::RoundTo2(raw.Qjs), zelk::RoundTo2(raw.Sjs),
+             zelk::RoundTo2(raw.Ijs)};
+        if (!AllFinite({r.Pjs, r.Qjs, r.Sjs, r.Ijs}))
+            return {CalculationFault::Kind::Group, i + 1};
+        capacity += g.Ps;
+        sumPjs += r.Pjs;
+        sumQjs += r.Qjs;
     }
-    return {};
-}
-
-// The order of operations is fixed: stored results must be reproducible digit for digit.
-void LoadCalculation::CalculateGroup(const EquipmentGroup& g, double u) {
-    Pjs = g.Kx * g.Ps;
-    Qjs = ((std::sqrt(1 - g.CosPhi * g.CosPhi) * g.Kx) / g.CosPhi) * g.Ps;
-    Sjs = Pjs / g.CosPhi;
-    Ijs = PhaseMode == 0 ? Sjs / (std::sqrt(3.0) * u) : Sjs / u;
-}
-
-CalculationFault LoadCalculation::Calculate() {
-    if (CalculationFault fault = CheckCalculable())
-        return fault;
-    const double u = VoltageValue();
-    const int count = std::min<int>(GroupCount, static_cast<int>(Groups.size()));
+    const ReportTotals t = TotalsOf(capacity, sumPjs, sumQjs);
+    if (!AllFinite({t.Capacity, t.P, t.Q, t.S, t.I}))
+        return {CalculationFault::Kind::Totals, 0};
     for (int i = 0; i < count; ++i) {
         EquipmentGroup& g = *Groups[i];
-        CalculateGroup(g, u);
-        g.Pjs = zelk::RoundTo2(Pjs);
-        g.Qjs = zelk::RoundTo2(Qjs);
-        g.Sjs = zelk::RoundTo2(Sjs);
-        g.Ijs = zelk::RoundTo2(Ijs);
+        g.Pjs = results[i].Pjs;
+        g.Qjs = results[i].Qjs;
+        g.Sjs = results[i].Sjs;
+        g.Ijs = results[i].Ijs;
     }
     const EquipmentGroup& shown = Current();
     Pjs = shown.Pjs;
@@ -97,31 +110,57 @@ CalculationFault LoadCalculation::Calculate() {
 }
 
 ReportTotals LoadCalculation::Totals() const {
-    ReportTotals t;
-    double sumP = 0;
-    double sumQ = 0;
+    double capacity = 0;
+    double sumPjs = 0;
+    double sumQjs = 0;
     for (const auto& g : Groups) {
-        t.Capacity += g->Ps;
-        sumP += g->Pjs;
-        sumQ += g->Qjs;
+        capacity += g->Ps;
+        sumPjs += g->Pjs;
+        sumQjs += g->Qjs;
     }
-    t.P = Kt * sumP;
-    t.Q = Kt * sumQ;
+    return TotalsOf(capacity, sumPjs, sumQjs);
+}
+
+ReportTotals LoadCalculation::TotalsOf(double capacity, double sumPjs, double sumQjs) const {
+    ReportTotals t;
+    t.Capacity = capacity;
+    t.P = Kt * sumPjs;
+    t.Q = Kt * sumQjs;
     t.S = std::sqrt(t.P * t.P + t.Q * t.Q);
     const double u = VoltageValue();
     t.I = PhaseMode == 0 ? t.S / (std::sqrt(3.0) * u) : t.S / u;
     return t;
 }
 
+bool LoadCalculation::IsValidGroupCount(int count) {
+    return count >= 1 && count <= zelk::kMaxGroupCount;
+}
+
+bool LoadCalculation::IsValidKt(double kt) {
+    return kt >= 0 && kt <= 1;
+}
+
+bool LoadCalculation::IsValidPs(double ps) {
+    return ps >= 0;
+}
+
+bool LoadCalculation::IsValidKx(double kx) {
+    return kx >= 0 && kx <= 1;
+}
+
+bool LoadCalculation::IsValidCosPhi(double cosPhi) {
+    return IsUsablePowerFactor(cosPhi);
+}
+
 bool LoadCalculation::AcceptKt(double previous) {
-    const bool accepted = Kt >= 0 && Kt <= 1;
+    const bool accepted = IsValidKt(Kt);
     if (!accepted)
         Kt = previous;
     return accepted;
 }
 
 bool LoadCalculation::AcceptPs(double previous) {
-    const bool accepted = Ps >= 0;
+    const bool accepted = IsValidPs(Ps);
     if (!accepted)
         Ps = previous;
     Current().Ps = Ps;
@@ -129,7 +168,7 @@ bool LoadCalculation::AcceptPs(double previous) {
 }
 
 bool LoadCalculation::AcceptKx(double previous) {
-    const bool accepted = Kx >= 0 && Kx <= 1;
+    const bool accepted = IsValidKx(Kx);
     if (!accepted)
         Kx = previous;
     Current().Kx = Kx;
@@ -137,7 +176,7 @@ bool LoadCalculation::AcceptKx(double previous) {
 }
 
 bool LoadCalculation::AcceptCosPhi(double previous) {
-    const bool accepted = IsUsablePowerFactor(CosPhi);
+    const bool accepted = IsValidCosPhi(CosPhi);
     if (!accepted)
         CosPhi = previous;
     Current().CosPhi = CosPhi;
@@ -174,7 +213,7 @@ void LoadCalculation::ChooseVoltage(const std::string& itemText) {
 }
 
 GroupCountChange LoadCalculation::ApplyGroupCount(int previousCount) {
-    if (GroupCount < 1 || GroupCount > zelk::kMaxGroupCount) {
+    if (!IsValidGroupCount(GroupCount)) {
         GroupCount = previousCount;
         return GroupCountChange::Restored;
     }

@@ -44,9 +44,15 @@ struct ReportTotals {
 };
 
 // Why a calculation could not be done. A group or a voltage from outside the input rules (a stored
-// set, a handed-over power factor) would otherwise give infinite or undefined results.
+// set, a handed-over power factor), or values too large for a double, would otherwise give
+// infinite or undefined results.
 struct CalculationFault {
-    enum class Kind { None, Voltage, Group };
+    enum class Kind {
+        None,
+        Voltage,  // the voltage's numeric value is not a positive number
+        Group,    // a group's power factor is out of (0, 1], or one of its results is not finite
+        Totals,   // every group is finite, but a total over the groups is not
+    };
     Kind What = Kind::None;
     int Group = 0;  // 1-based, for Kind::Group
 
@@ -82,9 +88,18 @@ public:
     void PhaseFromVoltage(const std::string& voltageText);
 
     // Calculates and stores every group's rounded results; the shown results become those of
-    // the current group. On a fault nothing stored or shown changes.
+    // the current group. Every stored result and every total is then finite: otherwise the fault
+    // is returned and nothing stored or shown changes.
     CalculationFault Calculate();
     ReportTotals Totals() const;
+
+    // The ranges of the input rules. Whatever reads a field keeps a value outside its range out of
+    // the member; the count's upper bound is kMaxGroupCount.
+    static bool IsValidGroupCount(int count);
+    static bool IsValidKt(double kt);
+    static bool IsValidPs(double ps);
+    static bool IsValidKx(double kx);
+    static bool IsValidCosPhi(double cosPhi);
 
     // Input rules: a value typed into a field and then left. Each takes the member's value from
     // before the field was read; an out-of-range value is restored and false returned. Ps, Kx and
@@ -136,7 +151,11 @@ public:
     double Ijs = 0;
 
 private:
-    CalculationFault CheckCalculable() const;
-    void CalculateGroup(const EquipmentGroup& g, double u);
+    // A group's four results, before they are stored.
+    struct GroupLoads {
+        double Pjs, Qjs, Sjs, Ijs;
+    };
+    GroupLoads CalculateGroup(const EquipmentGroup& g, double u) const;
+    ReportTotals TotalsOf(double capacity, double sumPjs, double sumQjs) const;
     GroupCountChange ResizeGroups();
 };

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 #include <ostream>
+#include <vector>
 
 namespace {
 
@@ -130,6 +131,90 @@ TEST(Calculate, RefusesAGroupThatWouldGiveInfiniteResults) {
         EXPECT_EQ(calc.Groups[0]->Pjs, 7);
         EXPECT_EQ(calc.Pjs, 0);
     }
+}
+
+// Finite inputs in range can still overflow a result or a total; a result that is not finite is
+// never stored, and the earlier results stay.
+struct OverflowCase {
+    const char* name;
+    std::vector<EquipmentGroup> groups;
+    const char* ue;
+    CalculationFault::Kind kind;
+    int group;
+};
+
+void PrintTo(const OverflowCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class CalculateOverflow : public ::testing::TestWithParam<OverflowCase> {};
+
+TEST_P(CalculateOverflow, IsRefusedAndChangesNothing) {
+    const OverflowCase& c = GetParam();
+    Calc calc;
+    calc.Groups.clear();
+    for (const EquipmentGroup& g : c.groups)
+        calc.AddGroup(std::make_unique<EquipmentGroup>(g));
+    calc.GroupCount = static_cast<int>(c.groups.size());
+    for (auto& g : calc.Groups)
+        g->Pjs = g->Qjs = g->Sjs = g->Ijs = 7;  // earlier results
+    calc.Pjs = calc.Qjs = calc.Sjs = calc.Ijs = 7;
+    calc.ChooseVoltage(c.ue);
+    const CalculationFault fault = calc.Calculate();
+    EXPECT_EQ(fault.What, c.kind);
+    EXPECT_EQ(fault.Group, c.group);
+    for (const auto& g : calc.Groups) {
+        EXPECT_EQ(g->Pjs, 7);
+        EXPECT_EQ(g->Qjs, 7);
+        EXPECT_EQ(g->Sjs, 7);
+        EXPECT_EQ(g->Ijs, 7);
+    }
+    EXPECT_EQ(calc.Ijs, 7);
+    EXPECT_EQ(calc.Qjs, 7);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, CalculateOverflow,
+    ::testing::Values(OverflowCase{"CurrentOfAHugeSinglePhaseGroup",
+                                   {Input(10, 1, 1), Input(1e308, 1, 1)},
+                                   "0.22",
+                                   CalculationFault::Kind::Group,
+                                   2},
+                      OverflowCase{"CurrentOfTheLargestThreePhaseCapacity",
+                                   {Input(1.7e308, 1, 1)},
+                                   "0.38",
+                                   CalculationFault::Kind::Group,
+                                   1},
+                      OverflowCase{"ReactiveLoadOfASubnormalPowerFactor",
+                                   {Input(0, 1, 1e-309)},
+                                   "0.38",
+                                   CalculationFault::Kind::Group,
+                                   1},
+                      OverflowCase{"SumOfTwoFiniteGroups",
+                                   {Input(1e308, 0.5, 1), Input(1e308, 0.5, 1)},
+                                   "1000",
+                                   CalculationFault::Kind::Totals,
+                                   0},
+                      OverflowCase{"ApparentTotalSquared",
+                                   {Input(1e200, 1, 1)},
+                                   "0.38",
+                                   CalculationFault::Kind::Totals,
+                                   0},
+                      OverflowCase{"CapacityOfGroupsWithoutDemand",
+                                   {Input(1e308, 0, 1), Input(1e308, 0, 1)},
+                                   "0.38",
+                                   CalculationFault::Kind::Totals,
+                                   0}),
+    [](const ::testing::TestParamInfo<OverflowCase>& info) { return info.param.name; });
+
+TEST(Calculate, LargeButFiniteValuesAreStoredWithFiniteTotals) {
+    Calc calc;
+    calc.SetGroups({Input(1e150, 0.8, 0.8), Input(1e150, 0.5, 0.5)});
+    ASSERT_FALSE(calc.Calculate());
+    const ReportTotals t = calc.Totals();
+    for (double v : {t.Capacity, t.P, t.Q, t.S, t.I})
+        EXPECT_TRUE(std::isfinite(v)) << v;
+    EXPECT_EQ(calc.Groups[1]->Pjs, 5e149);
 }
 
 TEST(Calculate, RefusesAVoltageThatIsNotPositive) {

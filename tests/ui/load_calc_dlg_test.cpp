@@ -287,6 +287,27 @@ TEST_F(MainDialog, AGroupThatCannotBeCalculatedIsNamed) {
     EXPECT_EQ(dlg_->Groups[0]->Ijs, 15.19);
 }
 
+TEST_F(MainDialog, ResultsTooLargeForANumberAreRefusedWithAMessage) {
+    struct Case {
+        const char *ps, *cosPhi;
+        int voltage;
+    };
+    for (Case c : {Case{"1e308", "1", 1}, Case{"1.7e308", "1", 0}, Case{"0", "1e-309", 0}}) {
+        SCOPED_TRACE(c.ps);
+        ChooseVoltage(c.voltage);
+        EnterGroup(c.ps, "1", c.cosPhi);
+        MessageBoxAnswerer answerer;
+        Click(kCalculateButton);
+        ASSERT_EQ(answerer.Texts().size(), 1);
+        EXPECT_EQ(answerer.Texts().front(),
+                  QStringLiteral("第1组设备的计算负荷超出数值范围，无法计算。"));
+        for (int id : {kPjsEdit, kQjsEdit, kSjsEdit, kIjsEdit})
+            EXPECT_EQ(Text(id), "0");
+        EXPECT_EQ(dlg_->Groups[0]->Ijs, 0);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dlg_));
+    }
+}
+
 TEST_F(MainDialog, ExitEndsTheDialog) {
     QSignalSpy left(dlg_.data(), &CLoadCalcDlg::Left);
     Click(2);
