@@ -1,6 +1,7 @@
 #include "platform/app_setup.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QPalette>
@@ -13,6 +14,12 @@ namespace zelk {
 void SetUpApplication(QApplication& app) {
     InstallFontSubstitutions();
     QApplication::setApplicationName(QStringLiteral("zelk"));
+    // The desktop matches the windows to the launcher entry com.quorvane.zelk.desktop and its icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("com.quorvane.zelk"));
+    QIcon icon;
+    for (int size : {16, 32, 48, 256})
+        icon.addFile(QStringLiteral(":/icons/%1.png").arg(size), QSize(size, size));
+    QApplication::setWindowIcon(icon);
     // The results are shown in disabled fields: their text must stay readable, grey as on the
     // desktop the designers know rather than the style's pale grey.
     QPalette palette = QApplication::palette();
