@@ -36,11 +36,27 @@ bool FlushToDisk(std::FILE* file) {
 #endif
 }
 
+std::error_code LastError() {
+    return std::error_code(errno, std::generic_category());
+}
+
 // Writes, flushes and closes; the close is checked too, since a full disk may show only there.
-bool WriteAndClose(std::FILE* file, std::string_view bytes) {
+// `cause` keeps the error of the first step that failed.
+bool WriteAndClose(std::FILE* file, std::string_view bytes, std::error_code& cause) {
     bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    written = FlushToDisk(file) && written;
-    return std::fclose(file) == 0 && written;
+    if (!written)
+        cause = LastError();
+    if (!FlushToDisk(file)) {
+        if (written)
+            cause = LastError();
+        written = false;
+    }
+    if (std::fclose(file) != 0) {
+        if (written)
+            cause = LastError();
+        written = false;
+    }
+    return written;
 }
 
 // Makes the rename itself durable. Best effort: the file is complete either way.
@@ -72,12 +88,14 @@ fs::path NameBeside(const fs::path& target, const std::string& suffix) {
 
 // A new file beside the target, under a name that no file has: nothing of the user's is
 // overwritten by it.
-std::FILE* CreateTemporaryBeside(const fs::path& target, fs::path& temporary) {
+std::FILE* CreateTemporaryBeside(const fs::path& target, fs::path& temporary,
+                                 std::error_code& cause) {
     for (int attempt = 0; attempt < 100; ++attempt) {
         temporary = NameBeside(
             target, ".tmp" + std::to_string(ProcessId()) + "-" + std::to_string(attempt));
         if (std::FILE* file = std::fopen(temporary.string().c_str(), "wbx"))
             return file;
+        cause = LastError();
         if (errno != EEXIST)
             return nullptr;
     }
@@ -99,23 +117,33 @@ fs::path ResolvedTarget(const fs::path& path) {
 
 bool WriteNewFileDurably(const fs::path& path, std::string_view bytes) {
     std::FILE* file = std::fopen(path.string().c_str(), "wbx");
-    return file != nullptr && WriteAndClose(file, bytes);
+    std::error_code cause;
+    return file != nullptr && WriteAndClose(file, bytes, cause);
 }
 
 ReplaceOutcome ReplaceFileAtomically(const fs::path& path, std::string_view bytes) {
+    std::error_code cause;
+    return ReplaceFileAtomically(path, bytes, cause);
+}
+
+ReplaceOutcome ReplaceFileAtomically(const fs::path& path, std::string_view bytes,
+                                     std::error_code& cause) {
+    cause.clear();
     const fs::path target = ResolvedTarget(path);
     fs::path temporary;
-    std::FILE* file = CreateTemporaryBeside(target, temporary);
+    std::FILE* file = CreateTemporaryBeside(target, temporary, cause);
     if (file == nullptr)
         return ReplaceOutcome::NoTemporary;
     std::error_code error;
     const fs::file_status old = fs::status(target, error);
     if (fs::is_regular_file(old))
         fs::permissions(temporary, old.permissions(), error);
-    bool replaced = WriteAndClose(file, bytes);
+    bool replaced = WriteAndClose(file, bytes, cause);
     if (replaced) {
         fs::rename(temporary, target, error);
         replaced = !error;
+        if (error)
+            cause = error;
     }
     if (!replaced) {
         fs::remove(temporary, error);

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <string_view>
+#include <system_error>
 
 namespace zelk {
 
@@ -23,5 +24,9 @@ enum class ReplaceOutcome {
 // one. A symbolic link is followed (the file it names is replaced, the link stays) and an existing
 // file's permissions are kept.
 ReplaceOutcome ReplaceFileAtomically(const std::filesystem::path& target, std::string_view bytes);
+// The same; `cause` receives the error of the step that failed (cleared on success), so that the
+// user can be told why (a full disk, a folder without write access).
+ReplaceOutcome ReplaceFileAtomically(const std::filesystem::path& target, std::string_view bytes,
+                                     std::error_code& cause);
 
 }  // namespace zelk

@@ -1,0 +1,216 @@
+#include "aids/factor_library.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <memory>
+#include <system_error>
+
+#include "platform/gbk_codec.h"
+#include "platform/number_text.h"
+#include "res/resource_ids.h"
+#include "res/strings.h"
+#include "storage/durable_file.h"
+#include "storage/host_path.h"
+#include "storage/install_path.h"
+
+namespace zelk {
+namespace {
+
+constexpr std::string_view kFieldSeparator = "    ";
+constexpr std::string_view kLineEnd = "\r\n";
+// The white space the file's reader trims, as the C library's isspace knows it.
+constexpr std::string_view kWhiteSpace = " \t\n\v\f\r";
+
+std::string_view Trimmed(std::string_view text) {
+    const std::size_t first = text.find_first_not_of(kWhiteSpace);
+    if (first == std::string_view::npos)
+        return {};
+    const std::size_t last = text.find_last_not_of(kWhiteSpace);
+    return text.substr(first, last - first + 1);
+}
+
+// Takes the text before the first space off `rest` (all of it stays when there is no space, and
+// the field is empty), then trims what is left.
+std::string TakeField(std::string_view& rest) {
+    rest = Trimmed(rest);
+    const std::size_t space = rest.find(' ');
+    if (space == std::string_view::npos)
+        return {};
+    std::string field(rest.substr(0, space));
+    rest = Trimmed(rest.substr(space + 1));
+    return field;
+}
+
+std::string Replaced(std::string text, std::string_view placeholder, std::string_view value) {
+    const std::size_t at = text.find(placeholder);
+    if (at != std::string::npos)
+        text.replace(at, placeholder.size(), value);
+    return text;
+}
+
+// The file-error message of an errno, as the platform words them.
+int FileErrorMessageId(int error) {
+    switch (error) {
+        case ENOENT:
+            return res::IDP_FILE_NOT_FOUND;
+        case ENOTDIR:
+        case ENAMETOOLONG:
+        case ELOOP:
+        case EINVAL:
+            return res::IDP_FILE_BAD_PATH;
+        case EACCES:
+        case EPERM:
+        case EROFS:
+        case EISDIR:
+        case ETXTBSY:
+            return res::IDP_FILE_ACCESS_DENIED;
+        case ENOSPC:
+        case EDQUOT:
+            return res::IDP_FILE_DISK_FULL;
+        default:
+            return res::IDP_FILE_GENERIC;
+    }
+}
+
+std::size_t LineOf(std::string_view bytes, std::size_t offset) {
+    const std::string_view before = bytes.substr(0, std::min(offset, bytes.size()));
+    return static_cast<std::size_t>(std::count(before.begin(), before.end(), '\n')) + 1;
+}
+
+// The UTF-8 character that begins at offset.
+std::string CharacterAt(std::string_view utf8, std::size_t offset) {
+    std::size_t end = offset + 1;
+    while (end < utf8.size() && (static_cast<unsigned char>(utf8[end]) & 0xC0) == 0x80)
+        ++end;
+    return std::string(utf8.substr(offset, end - offset));
+}
+
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+}  // namespace
+
+FactorEntry SplitFactorLine(std::string_view line) {
+    FactorEntry entry;
+    std::string_view rest = line;
+    entry.Name = TakeField(rest);
+    entry.KxText = TakeField(rest);
+    entry.CosPhiText = std::string(Trimmed(rest));
+    return entry;
+}
+
+std::string JoinFactorLine(const FactorEntry& entry) {
+    std::string line = entry.Name;
+    line += kFieldSeparator;
+    line += entry.KxText;
+    line += kFieldSeparator;
+    line += entry.CosPhiText;
+    return line;
+}
+
+double DemandFactorOf(std::string_view kxText) {
+    const std::size_t hyphen = kxText.find('-');
+    if (hyphen == std::string_view::npos)
+        return LeadingNumber(kxText);
+    return (LeadingNumber(kxText.substr(0, hyphen)) + LeadingNumber(kxText.substr(hyphen + 1))) *
+           0.5;
+}
+
+bool SurvivesLibraryFile(std::string_view text) {
+    return text.find_first_of(kWhiteSpace) == std::string_view::npos;
+}
+
+std::string LibraryFileMessage(const LibraryFileError& error, std::string_view path) {
+    switch (error.Where) {
+        case LibraryFileError::Step::None:
+            return {};
+        case LibraryFileError::Step::Decode:
+            return Replaced(Replaced("无法读取 %1：第%2行含有不是 GBK 编码的字节。", "%1", path),
+                            "%2", std::to_string(error.Line));
+        case LibraryFileError::Step::Encode:
+            return Replaced(Replaced("无法写入 %1：字符“%2”无法以 GBK 编码保存。", "%1", path),
+                            "%2", error.Character);
+        case LibraryFileError::Step::Open:
+        case LibraryFileError::Step::Read:
+        case LibraryFileError::Step::Write:
+            break;
+    }
+    return Replaced(res::LoadResourceString(FileErrorMessageId(error.ErrorCode)), "%1", path);
+}
+
+FactorLibrary ParseFactorLibrary(std::string_view bytes) {
+    FactorLibrary library;
+    const GbkResult text = GbkToUtf8(bytes);
+    if (!text.Ok) {
+        library.Error.Where = LibraryFileError::Step::Decode;
+        library.Error.Offset = text.Offset;
+        library.Error.Line = LineOf(bytes, text.Offset);
+        return library;
+    }
+    std::string_view rest = text.Text;
+    while (!rest.empty()) {
+        const std::size_t end = rest.find('\n');
+        std::string_view line = rest.substr(0, end);
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        library.Entries.push_back(SplitFactorLine(line));
+        rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+    }
+    return library;
+}
+
+LibraryBytes FormatFactorLibrary(const std::vector<FactorEntry>& entries) {
+    std::string text;
+    for (const FactorEntry& entry : entries) {
+        text += JoinFactorLine(entry);
+        text += kLineEnd;
+    }
+    LibraryBytes result;
+    GbkResult gbk = Utf8ToGbk(text);
+    if (!gbk.Ok) {
+        result.Error.Where = LibraryFileError::Step::Encode;
+        result.Error.Offset = gbk.Offset;
+        result.Error.Character = CharacterAt(text, gbk.Offset);
+        return result;
+    }
+    result.Bytes = std::move(gbk.Text);
+    return result;
+}
+
+FactorLibrary ReadFactorLibrary(const std::filesystem::path& path) {
+    FactorLibrary library;
+    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.string().c_str(), "rb"));
+    if (!file) {
+        library.Error = LibraryFileError::OfFile(LibraryFileError::Step::Open, errno);
+        return library;
+    }
+    std::string bytes;
+    char buffer[65536];
+    std::size_t got = 0;
+    while ((got = std::fread(buffer, 1, sizeof buffer, file.get())) > 0)
+        bytes.append(buffer, got);
+    if (std::ferror(file.get())) {
+        library.Error = LibraryFileError::OfFile(LibraryFileError::Step::Read, errno);
+        return library;
+    }
+    return ParseFactorLibrary(bytes);
+}
+
+LibraryFileError WriteFactorLibrary(const std::filesystem::path& path,
+                                    const std::vector<FactorEntry>& entries) {
+    LibraryBytes bytes = FormatFactorLibrary(entries);
+    if (bytes.Error)
+        return bytes.Error;
+    std::error_code cause;
+    if (ReplaceFileAtomically(path, bytes.Bytes, cause) == ReplaceOutcome::Replaced)
+        return {};
+    return LibraryFileError::OfFile(LibraryFileError::Step::Write, cause.value());
+}
+
+std::string FactorLibraryPath() {
+    return HostPath(SuiteDirectory(kSystemDirectoryValue) + kFactorLibraryName);
+}
+
+}  // namespace zelk

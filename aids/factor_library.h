@@ -1,0 +1,90 @@
+// The demand-factor library: typical equipment groups with their demand factor and power factor,
+// kept in the suite's text file "\Zaruza\Xyglsj.dat" (GBK, one entry per line, CR LF). Entries
+// exist only as their three texts; numbers are read from them where a value is needed.
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zelk {
+
+inline constexpr const char* kFactorLibraryName = "\\Zaruza\\Xyglsj.dat";
+
+struct FactorEntry {
+    std::string Name;        // 用电设备组名称, UTF-8
+    std::string KxText;      // 需用系数: a number or a range "a-b"
+    std::string CosPhiText;  // 功率因数, as written
+
+    bool operator==(const FactorEntry&) const = default;
+};
+
+// Splits one line (without its line end): the line trimmed of white space; Name up to the first
+// ASCII space (empty when there is none); the rest trimmed, KxText up to its first space (empty
+// when there is none); CosPhiText the trimmed rest, spaces included.
+FactorEntry SplitFactorLine(std::string_view line);
+
+// One entry as the file holds it: Name, four spaces, KxText, four spaces, CosPhiText (no line end).
+std::string JoinFactorLine(const FactorEntry& entry);
+
+// The demand factor a text stands for: with an ASCII hyphen the mean of the numbers before and
+// after the first one ("0.6-0.7" gives 0.65, "-0.5" gives 0.25), else the text's number. A number
+// is read as atof reads it: the longest leading decimal number, 0 when there is none.
+double DemandFactorOf(std::string_view kxText);
+
+// Whether a text keeps its exact form through the file: it holds no ASCII white space, which
+// would split or trim it on reading.
+bool SurvivesLibraryFile(std::string_view text);
+
+// Why the library file could not be read or written.
+struct LibraryFileError {
+    enum class Step { None, Open, Read, Decode, Encode, Write };
+    Step Where = Step::None;
+    int ErrorCode = 0;       // errno of the failed Open, Read or Write
+    std::size_t Offset = 0;  // Decode: byte offset in the file; Encode: in the UTF-8 text
+    std::size_t Line = 0;    // Decode: the 1-based line that holds it
+    std::string Character;   // Encode: the character GBK cannot hold
+
+    // A failed Open, Read or Write with its errno.
+    static LibraryFileError OfFile(Step where, int errorCode) {
+        LibraryFileError error;
+        error.Where = where;
+        error.ErrorCode = errorCode;
+        return error;
+    }
+    explicit operator bool() const { return Where != Step::None; }
+};
+
+// The message the user sees, in Chinese, naming the file's path as given.
+std::string LibraryFileMessage(const LibraryFileError& error, std::string_view path);
+
+struct FactorLibrary {
+    std::vector<FactorEntry> Entries;  // in file order; empty on failure
+    LibraryFileError Error;
+};
+
+// The entries of a library file's bytes: GBK lines ended by CR LF or LF alone; a last line without
+// an end counts, an empty file has no entries. Bytes that are no GBK text fail (Decode).
+FactorLibrary ParseFactorLibrary(std::string_view bytes);
+// The file's bytes for the entries: GBK, each line ended by CR LF. A character that GBK cannot
+// hold fails (Encode); nothing is returned then.
+struct LibraryBytes {
+    std::string Bytes;
+    LibraryFileError Error;
+};
+LibraryBytes FormatFactorLibrary(const std::vector<FactorEntry>& entries);
+
+// Reads the file at a host path.
+FactorLibrary ReadFactorLibrary(const std::filesystem::path& path);
+// Makes the entries the file's whole content at a host path. The file is replaced atomically:
+// after a failure it is as it was.
+LibraryFileError WriteFactorLibrary(const std::filesystem::path& path,
+                                    const std::vector<FactorEntry>& entries);
+
+// The library file's place on this machine: the suite's system directory (registry value OlxSys,
+// default "C:\Olx30") followed by "\Zaruza\Xyglsj.dat", as a host path.
+std::string FactorLibraryPath();
+
+}  // namespace zelk

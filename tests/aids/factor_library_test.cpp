@@ -1,0 +1,267 @@
+#include "aids/factor_library.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <string>
+#include <vector>
+
+#include "platform/gbk_codec.h"
+#include "tests/support/file_size_limit.h"
+#include "tests/support/scratch_files.h"
+
+namespace zelk {
+// Failure messages name the texts.
+void PrintTo(const FactorEntry& e, std::ostream* os) {
+    *os << '{' << e.Name << " | " << e.KxText << " | " << e.CosPhiText << '}';
+}
+}  // namespace zelk
+
+namespace {
+
+namespace fs = std::filesystem;
+using storage_test::ReadFile;
+using storage_test::ScratchDir;
+using storage_test::WriteFile;
+using zelk::FactorEntry;
+using zelk::LibraryFileError;
+
+std::string Gbk(const std::string& utf8) {
+    const zelk::GbkResult gbk = zelk::Utf8ToGbk(utf8);
+    EXPECT_TRUE(gbk.Ok);
+    return gbk.Text;
+}
+
+struct SplitCase {
+    const char* name;
+    const char* line;
+    FactorEntry entry;
+};
+
+void PrintTo(const SplitCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class LineSplitting : public ::testing::TestWithParam<SplitCase> {};
+
+TEST_P(LineSplitting, GivesTheThreeTexts) {
+    EXPECT_EQ(zelk::SplitFactorLine(GetParam().line), GetParam().entry);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, LineSplitting,
+    ::testing::Values(
+        SplitCase{
+            "AsTheDialogWritesIt", "电焊机组    0.3-0.4    0.50", {"电焊机组", "0.3-0.4", "0.50"}},
+        SplitCase{"SingleSpaces", "电焊机组 0.3-0.4 0.50", {"电焊机组", "0.3-0.4", "0.50"}},
+        SplitCase{"BlanksAroundTheLine",
+                  "  \t电焊机组  0.3-0.4     0.50 \t ",
+                  {"电焊机组", "0.3-0.4", "0.50"}},
+        SplitCase{"TabBeforeTheFirstSpaceStaysInTheName",
+                  "冷冻机\t 0.85-0.9 \t0.8",
+                  {"冷冻机\t", "0.85-0.9", "0.8"}},
+        SplitCase{"PowerFactorKeepsItsSpaces", "a 0.5 0.8 und mehr", {"a", "0.5", "0.8 und mehr"}},
+        SplitCase{"EmptyDemandFactorWrittenWithEightSpaces",
+                  "交流电梯        0.5",
+                  {"交流电梯", "", "0.5"}},
+        SplitCase{"TwoWordsGiveNoDemandFactor", "交流电梯 0.5", {"交流电梯", "", "0.5"}},
+        SplitCase{"OneWordIsThePowerFactor", "0.8", {"", "", "0.8"}},
+        SplitCase{"EmptyLine", "", {"", "", ""}}, SplitCase{"BlankLine", " \t ", {"", "", ""}},
+        SplitCase{"TabAloneDoesNotSplit", "a\tb", {"", "", "a\tb"}},
+        SplitCase{
+            "FullWidthSpaceIsPartOfTheName", "分体　空调 0.6 0.8", {"分体　空调", "0.6", "0.8"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct FactorCase {
+    const char* name;
+    const char* text;
+    double kx;
+};
+
+class DemandFactorText : public ::testing::TestWithParam<FactorCase> {};
+
+TEST_P(DemandFactorText, StandsForItsValue) {
+    EXPECT_DOUBLE_EQ(zelk::DemandFactorOf(GetParam().text), GetParam().kx);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, DemandFactorText,
+    ::testing::Values(FactorCase{"RangeGivesItsMean", "0.3-0.4", 0.35},
+                      FactorCase{"AnotherRange", "0.6-0.7", 0.65},
+                      FactorCase{"Number", "0.75", 0.75},
+                      FactorCase{"LeadingHyphenIsARangeFromZero", "-0.5", 0.25},
+                      FactorCase{"Empty", "", 0}, FactorCase{"NoNumber", "约0.5", 0},
+                      FactorCase{"OpenRange", "0.7-", 0.35},
+                      FactorCase{"OnlyTheFirstHyphenSplits", "0.2-0.4-0.9", 0.3},
+                      FactorCase{"TrailingTextIgnored", "0.8左右", 0.8},
+                      FactorCase{"BlanksBeforeEachNumber", " 0.5- 0.7", 0.6}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(FactorLibraryFile, LinesEndWithCrLfOrLfAlone) {
+    const zelk::FactorLibrary library = zelk::ParseFactorLibrary(
+        Gbk("电焊机组    0.3-0.4    0.50\r\n冷冻机 0.85-0.9 0.8\n\r\n卷扬机 0.3 0.7"));
+    ASSERT_FALSE(library.Error);
+    EXPECT_EQ(library.Entries, (std::vector<FactorEntry>{{"电焊机组", "0.3-0.4", "0.50"},
+                                                         {"冷冻机", "0.85-0.9", "0.8"},
+                                                         {"", "", ""},
+                                                         {"卷扬机", "0.3", "0.7"}}));
+}
+
+TEST(FactorLibraryFile, EmptyFileHasNoEntries) {
+    const zelk::FactorLibrary library = zelk::ParseFactorLibrary("");
+    EXPECT_FALSE(library.Error);
+    EXPECT_TRUE(library.Entries.empty());
+    EXPECT_EQ(zelk::ParseFactorLibrary("\r\n").Entries.size(), 1u) << "one empty line";
+}
+
+TEST(FactorLibraryFile, BytesThatAreNoGbkNameTheirLine) {
+    const zelk::FactorLibrary library = zelk::ParseFactorLibrary(
+        Gbk("冷冻机 0.85-0.9 0.8\r\n卷扬机 0.3 0.7\r\n") + "\xFF\xFF 1 1\r\n");
+    EXPECT_TRUE(library.Entries.empty());
+    EXPECT_EQ(library.Error.Where, LibraryFileError::Step::Decode);
+    EXPECT_EQ(library.Error.Line, 3u);
+    EXPECT_EQ(zelk::LibraryFileMessage(library.Error, "/x/Xyglsj.dat"),
+              "无法读取 /x/Xyglsj.dat：第3行含有不是 GBK 编码的字节。");
+}
+
+TEST(FactorLibraryFile, WritesFourSpacesBetweenFieldsAndCrLf) {
+    const zelk::LibraryBytes bytes =
+        zelk::FormatFactorLibrary({{"电焊机组", "0.3-0.4", "0.50"}, {"交流电梯", "", "0.80"}});
+    ASSERT_FALSE(bytes.Error);
+    EXPECT_EQ(bytes.Bytes, Gbk("电焊机组    0.3-0.4    0.50\r\n交流电梯        0.80\r\n"));
+    EXPECT_EQ(zelk::FormatFactorLibrary({}).Bytes, "");
+}
+
+TEST(FactorLibraryFile, WhatIsWrittenReadsBackAlike) {
+    const std::vector<FactorEntry> entries = {{"电焊机组", "0.3-0.4", "0.50"},
+                                              {"交流电梯", "", "0.80"},
+                                              {"", "", "0.8"},
+                                              {"", "", ""},
+                                              {"a", "0.5", "0.8 und mehr"}};
+    const zelk::FactorLibrary back =
+        zelk::ParseFactorLibrary(zelk::FormatFactorLibrary(entries).Bytes);
+    EXPECT_EQ(back.Entries, entries);
+}
+
+TEST(FactorLibraryFile, CharacterThatGbkCannotHoldIsNotWritten) {
+    ScratchDir dir;
+    WriteFile(dir / "Xyglsj.dat", "old\r\n");
+    const LibraryFileError error =
+        zelk::WriteFactorLibrary(dir / "Xyglsj.dat", {{"泵😀", "0.5", "0.80"}});
+    EXPECT_EQ(error.Where, LibraryFileError::Step::Encode);
+    EXPECT_EQ(zelk::LibraryFileMessage(error, "/x/Xyglsj.dat"),
+              "无法写入 /x/Xyglsj.dat：字符“😀”无法以 GBK 编码保存。");
+    EXPECT_EQ(ReadFile(dir / "Xyglsj.dat"), "old\r\n");
+}
+
+struct SpaceCase {
+    const char* name;
+    const char* text;
+    bool survives;
+};
+
+class EnteredText : public ::testing::TestWithParam<SpaceCase> {};
+
+TEST_P(EnteredText, SurvivesTheFileOnlyWithoutAsciiWhiteSpace) {
+    EXPECT_EQ(zelk::SurvivesLibraryFile(GetParam().text), GetParam().survives);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, EnteredText,
+                         ::testing::Values(SpaceCase{"PlainName", "分体空调(4至10台)", true},
+                                           SpaceCase{"Empty", "", true},
+                                           SpaceCase{"FullWidthSpace", "分体　空调", true},
+                                           SpaceCase{"SpaceInside", "分体 空调", false},
+                                           SpaceCase{"LeadingSpace", " 0.5", false},
+                                           SpaceCase{"TrailingTab", "0.5\t", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(FactorLibraryFile, ReadsAndReplacesTheFile) {
+    ScratchDir dir;
+    const fs::path path = dir / "Xyglsj.dat";
+    WriteFile(path, Gbk("电焊机组    0.3-0.4    0.50\r\n"));
+    const zelk::FactorLibrary library = zelk::ReadFactorLibrary(path);
+    ASSERT_FALSE(library.Error);
+    EXPECT_EQ(library.Entries, (std::vector<FactorEntry>{{"电焊机组", "0.3-0.4", "0.50"}}));
+
+    EXPECT_FALSE(
+        zelk::WriteFactorLibrary(path, {{"冷冻机", "0.85-0.9", "0.80"}, {"卷扬机", "0.3", "0.7"}}));
+    EXPECT_EQ(ReadFile(path), Gbk("冷冻机    0.85-0.9    0.80\r\n卷扬机    0.3    0.7\r\n"));
+    EXPECT_EQ(storage_test::FileNamesIn(dir.Path), std::vector<std::string>{"Xyglsj.dat"})
+        << "no temporary file left";
+}
+
+TEST(FactorLibraryFile, MissingFileIsNamedInTheMessage) {
+    ScratchDir dir;
+    const zelk::FactorLibrary library = zelk::ReadFactorLibrary(dir / "Xyglsj.dat");
+    EXPECT_EQ(library.Error.Where, LibraryFileError::Step::Open);
+    EXPECT_EQ(library.Error.ErrorCode, ENOENT);
+    EXPECT_EQ(zelk::LibraryFileMessage(library.Error, "/x/Xyglsj.dat"), "没有找到 /x/Xyglsj.dat。");
+}
+
+TEST(FactorLibraryFile, DirectoryInPlaceOfTheFileCannotBeRead) {
+    ScratchDir dir;
+    fs::create_directory(dir / "Xyglsj.dat");
+    const zelk::FactorLibrary library = zelk::ReadFactorLibrary(dir / "Xyglsj.dat");
+    EXPECT_TRUE(library.Error);
+    EXPECT_EQ(zelk::LibraryFileMessage(library.Error, "/x/Xyglsj.dat"), "拒绝访问 /x/Xyglsj.dat。");
+}
+
+TEST(FactorLibraryFile, FailedWriteKeepsTheOldFile) {
+    ScratchDir dir;
+    const fs::path path = dir / "Xyglsj.dat";
+    const std::string old = Gbk("电焊机组    0.3-0.4    0.50\r\n");
+    WriteFile(path, old);
+    LibraryFileError error;
+    {
+        zelk::test::FileSizeLimit limit(16);
+        error = zelk::WriteFactorLibrary(
+            path, {{"冷冻机", "0.85-0.9", "0.80"}, {"卷扬机", "0.3", "0.7"}});
+    }
+    EXPECT_EQ(error.Where, LibraryFileError::Step::Write);
+    EXPECT_EQ(error.ErrorCode, EFBIG);
+    EXPECT_EQ(ReadFile(path), old);
+    EXPECT_EQ(storage_test::FileNamesIn(dir.Path), std::vector<std::string>{"Xyglsj.dat"});
+}
+
+TEST(FactorLibraryFile, WriteIntoAMissingFolderSaysSo) {
+    ScratchDir dir;
+    const LibraryFileError error =
+        zelk::WriteFactorLibrary(dir / "Zaruza/Xyglsj.dat", {{"a", "1", "1"}});
+    EXPECT_EQ(error.Where, LibraryFileError::Step::Write);
+    EXPECT_EQ(zelk::LibraryFileMessage(error, "/x/Xyglsj.dat"), "没有找到 /x/Xyglsj.dat。");
+}
+
+struct CauseCase {
+    const char* name;
+    int error;
+    const char* message;
+};
+
+class FileErrorCause : public ::testing::TestWithParam<CauseCase> {};
+
+TEST_P(FileErrorCause, IsWordedAsTheFileErrorMessages) {
+    const LibraryFileError error =
+        LibraryFileError::OfFile(LibraryFileError::Step::Write, GetParam().error);
+    EXPECT_EQ(zelk::LibraryFileMessage(error, "C:\\Olx30\\Zaruza\\Xyglsj.dat"), GetParam().message);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Causes, FileErrorCause,
+    ::testing::Values(
+        CauseCase{"NotFound", ENOENT, "没有找到 C:\\Olx30\\Zaruza\\Xyglsj.dat。"},
+        CauseCase{"NoDirectory", ENOTDIR, "C:\\Olx30\\Zaruza\\Xyglsj.dat 的路径无效。"},
+        CauseCase{"AccessDenied", EACCES, "拒绝访问 C:\\Olx30\\Zaruza\\Xyglsj.dat。"},
+        CauseCase{"ReadOnlyDisk", EROFS, "拒绝访问 C:\\Olx30\\Zaruza\\Xyglsj.dat。"},
+        CauseCase{"DiskFull", ENOSPC, "写入 C:\\Olx30\\Zaruza\\Xyglsj.dat 时磁盘已满。"},
+        CauseCase{"Other", EIO, "访问 C:\\Olx30\\Zaruza\\Xyglsj.dat 时出现意外错误。"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(FactorLibraryFile, LivesInTheSystemDirectory) {
+    ScratchDir dir;
+    WriteFile(dir / "registry.ini",
+              "[SOFTWARE\\Quorvane\\Oxlinix\\OlxMain]\nOlxSys=" + (dir / "Olx30").string() + "\n");
+    storage_test::ScopedEnv registry("OXLINIX_REGISTRY", (dir / "registry.ini").string());
+    EXPECT_EQ(zelk::FactorLibraryPath(), (dir / "Olx30/Zaruza/Xyglsj.dat").string());
+}
+
+}  // namespace
