@@ -1,0 +1,40 @@
+#include "output/report_pages.h"
+
+#include <algorithm>
+
+#include "output/report_geometry.h"
+
+namespace zelk::report {
+namespace {
+
+long long BandHeight(int printableHeight) {
+    return static_cast<long long>(printableHeight) - 2 * kPageBandInset;
+}
+
+// The drawing's depth below its origin, in hundredths of an inch: the frame and its top margin.
+long long DrawingDepth(int groupCount) {
+    return -static_cast<long long>(kFrameTop) +
+           static_cast<long long>(kRowHeight) * (std::max(groupCount, 0) + kHeadingRowCount + 1);
+}
+
+}  // namespace
+
+PageBand BandOfPage(int page, int printableHeight) {
+    PageBand band;
+    band.OriginY = kPageBandInset - BandHeight(printableHeight) * (page - 1);
+    band.ClipTop = kPageBandInset;
+    band.ClipBottom = printableHeight - kPageBandInset;
+    return band;
+}
+
+PageCountResult CountPages(int groupCount, int dpiY, int printableHeight) {
+    const long long band = BandHeight(printableHeight);
+    if (band <= 0 || dpiY <= 0)
+        return {0, PagesFault::NoBand};
+    // Device pixels, rounded up, so that the last part of a pixel still gets its page.
+    const long long depth = (DrawingDepth(groupCount) * dpiY + 99) / 100;
+    const long long pages = std::max((depth + band - 1) / band, 1LL);
+    return {static_cast<int>(std::min<long long>(pages, kMaxPageCount)), PagesFault::None};
+}
+
+}  // namespace zelk::report

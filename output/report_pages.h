@@ -1,0 +1,44 @@
+// The printed report's pages: each page prints one horizontal band of the drawing, the printable
+// height less 200 device pixels at the top and at the bottom. Page 1 shows the band that starts at
+// the drawing's origin, each further page the band directly below; rows are cut at band edges.
+#pragma once
+
+#include <cstdint>
+
+namespace zelk::report {
+
+// Device pixels kept free above and below the band on every page.
+inline constexpr int kPageBandInset = 200;
+// The page count is kept in an unsigned 16-bit number.
+inline constexpr int kMaxPageCount = 0xFFFF;
+
+// One page's band on the device, in device pixels with y downward from the printable area's
+// top: the drawing's origin lies at OriginY (negative from page 2 on), and only ClipTop to
+// ClipBottom is printed.
+struct PageBand {
+    long long OriginY = 0;
+    int ClipTop = 0;
+    int ClipBottom = 0;
+};
+
+// Band of page `page` (from 1) on a printable area `printableHeight` device pixels high.
+PageBand BandOfPage(int page, int printableHeight);
+
+// Why a report cannot be put on pages.
+enum class PagesFault {
+    None,
+    NoBand,  // the printable height leaves no band between the two insets
+};
+
+struct PageCountResult {
+    int Pages = 0;  // 1 … kMaxPageCount when Fault is None
+    PagesFault Fault = PagesFault::None;
+
+    bool Ok() const { return Fault == PagesFault::None; }
+};
+
+// How many bands cover the drawing of `groupCount` groups, whose depth of 50 + 20 × (N + 3)
+// hundredths of an inch is `dpiY` device pixels per inch. A count past kMaxPageCount is cut to it.
+PageCountResult CountPages(int groupCount, int dpiY, int printableHeight);
+
+}  // namespace zelk::report

@@ -1,0 +1,183 @@
+#include "output/report_painter.h"
+
+#include <QBuffer>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QTransform>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+
+#include "output/report_file.h"
+#include "output/report_geometry.h"
+#include "output/report_pages.h"
+
+namespace zelk {
+namespace {
+
+// The dialog's 宋体 is a Ming (Song) face. AR PL UMing CN is the packaged Ming face whose
+// character map gives each ideograph its own glyph; the Noto CJK faces share one glyph between
+// an ideograph and its radical (用 and ⽤, 无 and ⽆, 页 and ⻚), and Qt's PDF writer names
+// each embedded glyph by the lowest code that maps to it, so their PDFs read back radicals.
+// The dialog's own substitutes follow for a machine without it.
+const QStringList& ReportFamilies() {
+    static const QStringList families = {
+        QStringLiteral("AR PL UMing CN"),
+        QStringLiteral("AR PL UMing"),
+        QStringLiteral("宋体"),
+    };
+    return families;
+}
+
+// Logical units are hundredths of an inch; points are 72 to the inch.
+constexpr double kPointsPerUnit = 0.72;
+
+struct ReportMapping {
+    QTransform ToDevice;  // 0.01 inch, y upward, to the device's pixels
+    QRectF Logical;       // the exposed area in logical units
+
+    QPointF Map(const report::Point& p) const { return ToDevice.map(QPointF(p.X, p.Y)); }
+    QRectF Map(const report::Rect& r) const {
+        return ToDevice.mapRect(QRectF(QPointF(r.Left, r.Top), QPointF(r.Right, r.Bottom)));
+    }
+};
+
+ReportMapping MappingFor(const QPaintDevice& device, QPointF origin, const QRectF& exposed) {
+    const double sx = device.logicalDpiX() / 100.0;
+    const double sy = device.logicalDpiY() / 100.0;
+    ReportMapping m;
+    m.ToDevice = QTransform(sx, 0, 0, -sy, origin.x(), origin.y());
+    m.Logical = m.ToDevice.inverted().mapRect(exposed);
+    return m;
+}
+
+// The default pen of a printer is one device pixel: on paper that is a hairline, so lines are at
+// least 0.01 in wide.
+QPen LinePen(const QPaintDevice& device) {
+    return QPen(Qt::black, std::max(1.0, std::round(device.logicalDpiY() / 100.0)));
+}
+
+void DrawFrame(QPainter& painter, const ReportMapping& m, const report::ReportFrame& frame) {
+    painter.setBrush(Qt::white);
+    painter.drawRect(m.Map(frame.Frame));
+    painter.setBrush(Qt::NoBrush);
+    for (const report::Line& line : frame.Lines)
+        painter.drawLine(m.Map(line.From), m.Map(line.To));
+}
+
+void DrawTitle(QPainter& painter, const ReportMapping& m, const report::ReportFrame& frame) {
+    const QPointF topLeft = m.Map(frame.TitleTopLeft);
+    painter.drawText(QRectF(topLeft, QSizeF(0, 0)),
+                     Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip,
+                     QString::fromUtf8(report::kTitle));
+}
+
+// Centred both ways; Qt cuts a text wider than its rectangle at the rectangle's edges.
+void DrawCells(QPainter& painter, const ReportMapping& m, const LoadCalculation& calc,
+               const report::ReportFrame& frame) {
+    // One unit of slack, so that a row touching the exposed area's edge is drawn whole.
+    const int top = static_cast<int>(std::ceil(m.Logical.bottom())) + 1;
+    const int bottom = static_cast<int>(std::floor(m.Logical.top())) - 1;
+    for (const report::Cell& cell : report::CellsMeeting(calc, frame, top, bottom)) {
+        painter.drawText(m.Map(cell.Box), Qt::AlignCenter | Qt::TextSingleLine,
+                         QString::fromStdString(cell.Text));
+    }
+}
+
+}  // namespace
+
+QFont ReportFont() {
+    QFont font;
+    font.setFamilies(ReportFamilies());
+    font.setStyleHint(QFont::Serif);
+    font.setPointSizeF(report::kFontHeight * kPointsPerUnit);
+    return font;
+}
+
+void DrawReport(QPainter& painter, const LoadCalculation& calc, QPointF origin,
+                const QRectF& exposed, const QFont& font) {
+    const QPaintDevice& device = *painter.device();
+    const ReportMapping m = MappingFor(device, origin, exposed);
+    const report::ReportFrame frame = report::LayOutReport(static_cast<int>(calc.Groups.size()));
+    painter.save();
+    painter.setFont(font);
+    painter.setPen(LinePen(device));
+    DrawTitle(painter, m, frame);
+    DrawFrame(painter, m, frame);
+    painter.setPen(Qt::black);
+    DrawCells(painter, m, calc, frame);
+    painter.restore();
+}
+
+QSizeF ReportSize(const QPaintDevice& device, int groupCount) {
+    const report::ReportFrame frame = report::LayOutReport(groupCount);
+    return QSizeF(frame.Width * device.logicalDpiX() / 100.0,
+                  frame.Height * device.logicalDpiY() / 100.0);
+}
+
+int ReportPageCount(const QPaintDevice& device, int groupCount) {
+    const report::PageCountResult count =
+        report::CountPages(groupCount, device.logicalDpiY(), device.height());
+    return count.Ok() ? count.Pages : 0;
+}
+
+void DrawReportPage(QPainter& painter, const LoadCalculation& calc, int page, const QFont& font) {
+    const QPaintDevice& device = *painter.device();
+    const report::PageBand band = report::BandOfPage(page, device.height());
+    const QRectF clip(0, band.ClipTop, device.width(), band.ClipBottom - band.ClipTop);
+    painter.save();
+    painter.setClipRect(clip, Qt::IntersectClip);
+    DrawReport(painter, calc, QPointF(0, static_cast<double>(band.OriginY)), clip, font);
+    painter.restore();
+}
+
+PrintOutcome PrintReport(QPagedPaintDevice& device, const LoadCalculation& calc, int first,
+                         int last, const std::function<bool(int page)>& onPage) {
+    const int pages = ReportPageCount(device, static_cast<int>(calc.Groups.size()));
+    if (pages == 0)
+        return PrintOutcome::NotStarted;
+    first = std::clamp(first, 1, pages);
+    last = (last <= 0 || last > pages) ? pages : last;
+    QPainter painter;
+    if (!painter.begin(&device))
+        return PrintOutcome::NotStarted;
+    for (int page = first; page <= last; ++page) {
+        if (onPage && !onPage(page)) {
+            if (auto* printer = dynamic_cast<QPrinter*>(&device))
+                printer->abort();
+            painter.end();
+            return PrintOutcome::Cancelled;
+        }
+        if (page != first)
+            device.newPage();
+        DrawReportPage(painter, calc, page);
+    }
+    painter.end();
+    return PrintOutcome::Printed;
+}
+
+bool WriteReportPdf(const QString& path, const LoadCalculation& calc) {
+    QBuffer buffer;
+    if (!buffer.open(QIODevice::WriteOnly))
+        return false;
+    {
+        QPdfWriter writer(&buffer);
+        writer.setResolution(1200);
+        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                         QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter));
+        writer.setTitle(QString::fromUtf8(report::kTitle).chopped(1));
+        writer.setCreator(QStringLiteral("负荷计算"));
+        if (PrintReport(writer, calc) != PrintOutcome::Printed)
+            return false;
+    }
+    const QByteArray& bytes = buffer.data();
+    return WriteReportFile(std::filesystem::path(path.toStdU16String()),
+                           std::string_view(bytes.constData(), bytes.size()));
+}
+
+}  // namespace zelk

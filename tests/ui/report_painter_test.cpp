@@ -1,0 +1,149 @@
+// The report's one drawing routine on images and on a PDF writer: cells cut at their edges, page
+// bands that join without a gap or an overlap, and a PDF whose text reads back as drawn.
+#include "output/report_painter.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPainter>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtMath>
+
+#include <algorithm>
+
+#include <string>
+#include <vector>
+
+#include "output/report_geometry.h"
+#include "platform/number_text.h"
+#include "tests/support/message_boxes.h"
+
+namespace {
+
+using namespace zelk;
+
+// A calculation of `count` groups with different inputs, calculated.
+struct Calculated : LoadCalculation {
+    explicit Calculated(int count, const char* ue = zelk::kVoltageThreePhase) {
+        for (int j = 0; j < count; ++j) {
+            AddGroup(std::make_unique<EquipmentGroup>(3.25 + 17.5 * j, 0.35 + 0.015 * (j % 40),
+                                                      0.62 + 0.009 * (j % 40), 0, 0, 0, 0, 0));
+        }
+        GroupCount = count;
+        Kt = 0.85;
+        ChooseVoltage(ue);
+        EXPECT_FALSE(Calculate());
+    }
+};
+
+QImage WhiteImage(int width, int height) {
+    QImage image(width, height, QImage::Format_RGB32);
+    image.setDotsPerMeterX(3780);  // 96 dpi
+    image.setDotsPerMeterY(3780);
+    image.fill(Qt::white);
+    return image;
+}
+
+bool InkInColumns(const QImage& image, int x0, int x1, int y0, int y1) {
+    for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) {
+            if (qGray(image.pixel(x, y)) < 128)
+                return true;
+        }
+    }
+    return false;
+}
+
+TEST(ReportPainter, ATextWiderThanItsCellStaysCentredAndIsCutAtBothEdges) {
+    Calculated calc(1);
+    calc.Groups[0]->Ps = 123456789012345.0;  // "123456789012345.00", far wider than 0.75 in
+    QImage image = WhiteImage(700, 200);
+    {
+        QPainter painter(&image);
+        DrawReport(painter, calc, QPointF(0, 0), image.rect());
+    }
+    // At 96 dpi: row 2 lies from y 105.6 to 124.8, column 1 from x 100.8 to 172.8, and the
+    // column lines at 100.8 and 172.8 are left out of the look.
+    const int y0 = 108, y1 = 123;
+    EXPECT_TRUE(InkInColumns(image, 103, 106, y0, y1)) << "text reaches the left edge";
+    EXPECT_TRUE(InkInColumns(image, 168, 171, y0, y1)) << "text reaches the right edge";
+    EXPECT_FALSE(InkInColumns(image, 85, 99, y0, y1)) << "nothing spills into column 0";
+    EXPECT_FALSE(InkInColumns(image, 175, 190, y0, y1)) << "nothing spills into column 2";
+}
+
+// Page p of a device `height` pixels high against the same drawing in one tall image.
+TEST(ReportPainter, EachPageContinuesAtThePixelWhereThePageBeforeEnded) {
+    Calculated calc(60);  // 12.7 in: three bands of 4.8 in at 96 dpi
+    const int height = 861;
+    const int band = height - 400;
+    const QSizeF size = ReportSize(WhiteImage(1, 1), 60);
+    QImage whole = WhiteImage(qCeil(size.width()), 200 + 3 * band);
+    {
+        QPainter painter(&whole);
+        DrawReport(painter, calc, QPointF(0, 200), whole.rect());
+    }
+    for (int page = 1; page <= 3; ++page) {
+        QImage sheet = WhiteImage(whole.width(), height);
+        {
+            QPainter painter(&sheet);
+            DrawReportPage(painter, calc, page);
+        }
+        EXPECT_EQ(sheet.copy(0, 200, sheet.width(), band),
+                  whole.copy(0, 200 + (page - 1) * band, whole.width(), band))
+            << "page " << page;
+        EXPECT_FALSE(InkInColumns(sheet, 0, sheet.width(), 0, 200)) << "top inset, page " << page;
+        EXPECT_FALSE(InkInColumns(sheet, 0, sheet.width(), height - 200, height))
+            << "bottom inset, page " << page;
+    }
+    EXPECT_EQ(ReportPageCount(WhiteImage(10, height), 60), 3);
+}
+
+QStringList Words(const QString& line) {
+    return line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+}
+
+QStringList Texts(const std::array<std::string, zelk::report::kColumnCount>& row) {
+    QStringList texts;
+    for (const std::string& text : row) {
+        if (!text.empty())
+            texts.append(QString::fromStdString(text));
+    }
+    return texts;
+}
+
+// pdftotext's reading of the file, one entry per line of words.
+std::vector<QStringList> PdfLines(const QString& pdf) {
+    const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (tool.isEmpty()) {
+        ADD_FAILURE() << "pdftotext (poppler-utils) is not installed";
+        return {};
+    }
+    QProcess process;
+    process.start(tool, {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    EXPECT_TRUE(process.waitForFinished(60000));
+    std::vector<QStringList> lines;
+    for (const QString& line : QString::fromUtf8(process.readAllStandardOutput()).split('\n')) {
+        if (!line.trimmed().isEmpty())
+            lines.push_back(Words(line));
+    }
+    return lines;
+}
+
+TEST(ReportPdf, FortyGroupsReadBackWithEveryDigitAndTheChineseHeadings) {
+    Calculated calc(40);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("report.pdf"));
+    ASSERT_TRUE(zelk::WriteReportPdf(pdf, calc));
+    const ReportTotals totals = calc.Totals();
+    std::vector<QStringList> expected = {{QStringLiteral("需用系数法负荷计算结果:")}};
+    for (int row = 0; row < 40 + 3; ++row)
+        expected.push_back(Texts(zelk::report::RowTexts(calc, totals, row)));
+    // The totals row is the drawing's last.
+    std::rotate(expected.begin() + 3, expected.begin() + 4, expected.end());
+    std::rotate(expected.begin() + 3, expected.end() - 1, expected.end());
+    EXPECT_EQ(PdfLines(pdf), expected);
+}
+
+}  // namespace
