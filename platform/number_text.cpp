@@ -108,6 +108,42 @@ std::optional<double> ParseDecimal(std::string_view number) {
     return value;
 }
 
+static_assert(std::numeric_limits<double>::is_iec559, "two-decimal rounding needs IEEE doubles");
+
+// Below this magnitude, value × 100 lies below 2^52, where neighbouring doubles are at most 0.5
+// apart: the rounded product then tells the hundredths' integer, except exactly at a half.
+constexpr double kHundredthsExactBelow = 0x1p45;
+// From here on every double is an integer.
+constexpr double kIntegersFrom = 0x1p52;
+
+// The integer nearest to x, halves to even, for |x| < 2^52; the sign of a zero result is x's.
+// Adding 2^52 leaves no fraction bits, so the addition itself rounds as wanted.
+double NearestInteger(double x) {
+    const double whole = (std::fabs(x) + kIntegersFrom) - kIntegersFrom;
+    return std::copysign(whole, x);
+}
+
+// "%.2f" prints the integer N nearest to the exact value × 100 (halves to even) as N/100, and
+// reading it back gives the double nearest to N/100. Here N is found without a text and N / 100
+// is one correctly rounded division of the same exact quotient, so the result is the same double.
+// The product scaled = value × 100 is rounded, but within half a step of the exact one; its
+// nearest integer is N unless scaled is exactly halfway, where the product's rounding error
+// (exact through fma) says on which side of the half the exact product lay.
+double RoundToHundredths(double value) {
+    const double scaled = value * 100;
+    double whole = NearestInteger(scaled);
+    const double off = scaled - whole;  // exact: whole lies within 0.5 of scaled
+    if (off == 0.5 || off == -0.5) {
+        const double error = std::fma(value, 100.0, -scaled);  // value × 100 − scaled, exactly
+        if (off == 0.5 && error > 0)
+            whole += 1;
+        else if (off == -0.5 && error < 0)
+            whole -= 1;
+        // error == 0: a true half, and NearestInteger already chose the even neighbour.
+    }
+    return whole / 100;
+}
+
 template <typename... Args>
 std::string ToChars(Args... args) {
     char buffer[512];
@@ -167,10 +203,20 @@ std::string FormatFixed2(double value) {
     return ToChars(value, std::chars_format::fixed, 2);
 }
 
-double RoundTo2(double value) {
+double RoundTo2ByText(double value) {
     if (!std::isfinite(value))
         return value;
     return LeadingNumber(FormatFixed2(value));
+}
+
+double RoundTo2(double value) {
+    const double magnitude = std::fabs(value);
+    if (magnitude < kHundredthsExactBelow)
+        return RoundToHundredths(value);
+    // An integer's text, or an infinity's, reads back as the value itself; so does NaN here.
+    if (magnitude >= kIntegersFrom || std::isnan(value))
+        return value;
+    return RoundTo2ByText(value);
 }
 
 double LeadingNumber(std::string_view text) {

@@ -31,8 +31,11 @@ std::string ShowDouble(double value);
 // "%.2f": what reports and stored results use.
 std::string FormatFixed2(double value);
 
-// The value written as "%.2f" and read back: two-decimal rounding of stored results.
+// The value written as "%.2f" and read back: two-decimal rounding of stored results. Bit for bit
+// the result of RoundTo2ByText, without writing a text for any value below 2^45 in magnitude.
 double RoundTo2(double value);
+// The same by writing the text and reading it back: for the magnitudes RoundTo2 leaves to it.
+double RoundTo2ByText(double value);
 
 // The C library's atof: leading white space skipped, the longest leading decimal number taken,
 // 0 when there is none.

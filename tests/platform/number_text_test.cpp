@@ -2,11 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <clocale>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <optional>
+#include <ostream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -87,6 +93,114 @@ TEST(RoundTo2, ThroughTheTwoDecimalText) {
     EXPECT_EQ(zelk::RoundTo2(54.6963), 54.7);
     EXPECT_EQ(zelk::RoundTo2(59.999999999999986), 60);
     EXPECT_EQ(zelk::RoundTo2(-1.005), -1.0);  // -1.00499999… in binary
+}
+
+// The rounding as the number texts define it: "%.2f" written and read back by the C library.
+double ThroughPrintf(double value) {
+    char text[400];
+    std::snprintf(text, sizeof text, "%.2f", value);
+    return std::strtod(text, nullptr);
+}
+
+std::uint64_t Bits(double value) {
+    return std::bit_cast<std::uint64_t>(value);
+}
+
+// RoundTo2 must give the very double of the text rounding, the sign of a zero included.
+void ExpectSameAsText(double value) {
+    const double want = ThroughPrintf(value);
+    const double got = zelk::RoundTo2(value);
+    if (std::isnan(want)) {
+        EXPECT_TRUE(std::isnan(got)) << std::hexfloat << value;
+        return;
+    }
+    EXPECT_EQ(Bits(got), Bits(want))
+        << std::hexfloat << "input " << value << ": got " << got << ", text gives " << want;
+    EXPECT_EQ(Bits(zelk::RoundTo2ByText(value)), Bits(want)) << std::hexfloat << value;
+}
+
+struct RoundingCase {
+    const char* name;
+    double value;
+};
+
+void PrintTo(const RoundingCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class RoundTo2Boundary : public ::testing::TestWithParam<RoundingCase> {};
+
+TEST_P(RoundTo2Boundary, GivesTheDoubleOfTheText) {
+    ExpectSameAsText(GetParam().value);
+    ExpectSameAsText(-GetParam().value);
+}
+
+constexpr double kMax = std::numeric_limits<double>::max();
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
+// Where value × 100 rounds to exactly k + 0.5, the product's rounding error decides the side:
+// 0.005 × 100 is a little above 0.5 (text 0.01), 0.015 × 100 a little below 1.5 (text 0.01),
+// 0.125 × 100 is 12.5 exactly (text 0.12, the even neighbour).
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RoundTo2Boundary,
+    ::testing::Values(
+        RoundingCase{"Zero", 0.0}, RoundingCase{"HalfCentJustAboveHalfAfterScaling", 0.005},
+        RoundingCase{"TwoAndAHalfCentsAboveHalf", 0.025},
+        RoundingCase{"HalfCentJustBelowHalfAfterScaling", 0.015},
+        RoundingCase{"FourAndAHalfCentsBelowHalf", 0.045},
+        RoundingCase{"BelowTwoAndAHalfCents", 0.024999999999999998},
+        RoundingCase{"ExactEighthRoundsToEvenDown", 0.125},
+        RoundingCase{"ExactThreeEighthsRoundsToEvenUp", 0.375},
+        RoundingCase{"ExactEighthOfALargeNumber", 17179869184.625},
+        RoundingCase{"ExactEighthBelowTheFastLimit", 0x1p45 - 0.125},
+        RoundingCase{"OnePointZeroZeroFive", 1.005}, RoundingCase{"TwoPointSixSevenFive", 2.675},
+        RoundingCase{"AlmostSixty", 59.999999999999986},
+        RoundingCase{"ManyDigitsHalfCent", 1234567.895},
+        RoundingCase{"TenBillionAndAHalfCent", 1e10 + 0.005},
+        RoundingCase{"AtTheFastLimit", 0x1p45},
+        RoundingCase{"JustAboveTheFastLimit", 0x1.0000000000001p45},
+        RoundingCase{"BetweenFastLimitAndIntegers", 0x1.8p50 + 0.375},
+        RoundingCase{"HalfBelowTheIntegers", 0x1p52 - 0.5},
+        RoundingCase{"FirstIntegerOnly", 0x1p52}, RoundingCase{"HugeInteger", 1e300},
+        RoundingCase{"Largest", kMax},
+        RoundingCase{"Smallest", std::numeric_limits<double>::denorm_min()},
+        RoundingCase{"SmallestNormal", std::numeric_limits<double>::min()},
+        RoundingCase{"TinyGivesZero", 0.004999999999999999}, RoundingCase{"Infinity", kInf},
+        RoundingCase{"NotANumber", std::numeric_limits<double>::quiet_NaN()}));
+
+TEST(RoundTo2, KeepsTheSignOfANegativeZero) {
+    EXPECT_TRUE(std::signbit(zelk::RoundTo2(-0.0)));
+    EXPECT_TRUE(std::signbit(zelk::RoundTo2(-0.001))) << "the text is -0.00";
+    EXPECT_FALSE(std::signbit(zelk::RoundTo2(0.001)));
+    EXPECT_EQ(zelk::RoundTo2(-0.005), -0.01) << "-0.005 is a little beyond the half";
+}
+
+// Every half cent up to 200 and at every power of two up to the fast limit, with the two doubles
+// either side of each: the values where rounding by the product could go wrong.
+TEST(RoundTo2, AgreesWithTheTextAroundEveryHalfCent) {
+    std::vector<double> centres;
+    for (int m = 0; m < 40000; ++m)
+        centres.push_back((2.0 * m + 1) / 200.0);
+    for (int e = 0; e <= 45; ++e) {
+        const double base = std::ldexp(1.0, e);
+        for (int k = -3; k <= 3; ++k)
+            centres.push_back(std::round(base * 200 + 2 * k) / 200.0 + 0.005);
+    }
+    for (double centre : centres) {
+        double below = centre;
+        double above = centre;
+        ExpectSameAsText(centre);
+        for (int step = 0; step < 2; ++step) {
+            below = std::nextafter(below, 0.0);
+            above = std::nextafter(above, kInf);
+            ExpectSameAsText(below);
+            ExpectSameAsText(above);
+            ExpectSameAsText(-below);
+            ExpectSameAsText(-above);
+        }
+        if (HasFailure())
+            return;
+    }
 }
 
 TEST(RangeMessage, WritesItsBounds) {
