@@ -233,6 +233,23 @@ double LeadingNumber(std::string_view text) {
     return *value;
 }
 
+int LeadingInteger(std::string_view text) {
+    while (!text.empty() && IsCSpace(text.front()))
+        text.remove_prefix(1);
+    const bool negative = !text.empty() && text.front() == '-';
+    if (!text.empty() && (text.front() == '-' || text.front() == '+'))
+        text.remove_prefix(1);
+    long long value = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9')
+            break;
+        value = std::min<long long>(value * 10 + (c - '0'), 1LL << 32);
+    }
+    value = negative ? -value : value;
+    return static_cast<int>(std::clamp<long long>(value, std::numeric_limits<int>::min(),
+                                                  std::numeric_limits<int>::max()));
+}
+
 std::string RangeMessage(double low, double high) {
     std::string message = kOutOfRange;
     message.replace(message.find("%1"), 2, ShowDouble(low));

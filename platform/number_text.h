@@ -41,6 +41,10 @@ double RoundTo2ByText(double value);
 // 0 when there is none.
 double LeadingNumber(std::string_view text);
 
+// The C library's atoi: leading white space skipped, an optional sign and the decimal digits that
+// follow, 0 when there are none; a number beyond int is held at its bound.
+int LeadingInteger(std::string_view text);
+
 // kOutOfRange with its bounds written as fields show them.
 std::string RangeMessage(double low, double high);
 

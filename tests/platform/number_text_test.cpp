@@ -220,6 +220,21 @@ TEST(LeadingNumber, ReadsAsAtof) {
     }
 }
 
+TEST(LeadingInteger, ReadsAsAtoi) {
+    struct Case {
+        const char* text;
+        int value;
+    };
+    for (Case c : {Case{"5", 5}, Case{" \t12组", 12}, Case{"", 0}, Case{"abc", 0}, Case{"-3", -3},
+                   Case{"+7x", 7}, Case{"1.9", 1}, Case{"- 4", 0}, Case{"007", 7}}) {
+        EXPECT_EQ(zelk::LeadingInteger(c.text), c.value) << c.text;
+        EXPECT_EQ(zelk::LeadingInteger(c.text), std::atoi(c.text)) << c.text;
+    }
+    // Beyond int the value is held at its bound, where atoi's result is undefined.
+    EXPECT_EQ(zelk::LeadingInteger("99999999999999999999"), 2147483647);
+    EXPECT_EQ(zelk::LeadingInteger("-99999999999999999999"), -2147483647 - 1);
+}
+
 // Qt sets the C locale from the environment; a decimal comma must change no number text.
 TEST(NumberTexts, IndependentOfADecimalCommaLocale) {
     const std::string previous = std::setlocale(LC_ALL, nullptr);

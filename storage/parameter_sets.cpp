@@ -1,0 +1,324 @@
+#include "storage/parameter_sets.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+#include "platform/gbk_codec.h"
+#include "platform/number_text.h"
+#include "storage/host_path.h"
+#include "storage/install_path.h"
+#include "storage/oxlin_dp_data.h"
+
+namespace zelk {
+namespace {
+
+using Step = ParameterSetFault::Step;
+
+constexpr std::size_t kMaxKeyLength = 255;
+constexpr char kSeparator = '\\';
+
+// The literals after a set's name and after a group's number, in the order they are written.
+constexpr const char* kGroupCountPath = "\\设备组数";
+constexpr const char* kVoltagePath = "\\额定电压";
+constexpr const char* kKtPath = "\\同时系数";
+
+enum GroupValue { kPs, kKx, kCosPhi, kPhase, kPjs, kQjs, kSjs, kIjs, kGroupValueCount };
+constexpr const char* kGroupValuePaths[kGroupValueCount] = {
+    "\\容量",     "\\需用系数", "\\功率因数", "\\用电设备",
+    "\\有功负荷", "\\无功负荷", "\\视在负荷", "\\计算电流",
+};
+
+std::string Gbk(std::string_view utf8) {
+    return Utf8ToGbk(utf8).Text;
+}
+
+// The literals in the file's encoding, converted once: fixed Chinese texts that GBK holds.
+struct SchemaPaths {
+    std::string GroupCount = Gbk(kGroupCountPath);
+    std::string Voltage = Gbk(kVoltagePath);
+    std::string Kt = Gbk(kKtPath);
+    std::string Group[kGroupValueCount];
+
+    SchemaPaths() {
+        for (int v = 0; v < kGroupValueCount; ++v)
+            Group[v] = Gbk(kGroupValuePaths[v]);
+    }
+};
+
+const SchemaPaths& Paths() {
+    static const SchemaPaths paths;
+    return paths;
+}
+
+ParameterSetFault Fault(Step step, std::string message, int errorCode = 0) {
+    return ParameterSetFault{step, errorCode, std::move(message)};
+}
+
+std::string Quoted(std::string_view text) {
+    return "“" + std::string(text) + "”";
+}
+
+std::string ShownFilePath(const std::string& suitePath) {
+    return Quoted(HostPath(suitePath));
+}
+
+bool IsGbkLeadByte(unsigned char c) {
+    return c >= 0x81 && c <= 0xFE;
+}
+
+// A key that a path reaches again: what the tree itself would make.
+bool IsUsableKey(std::string_view key) {
+    return !key.empty() && key.size() <= kMaxKeyLength &&
+           key.find_first_of(std::string_view("\\\0", 2)) == std::string_view::npos;
+}
+
+// The first character of the GBK text that holds the byte 0x5C: a backslash, or a double-byte
+// character whose second byte it is. Empty when there is none.
+std::string_view CharacterWithSeparator(std::string_view gbk) {
+    for (std::size_t i = 0; i < gbk.size(); ++i) {
+        const auto c = static_cast<unsigned char>(gbk[i]);
+        if (c == kSeparator)
+            return gbk.substr(i, 1);
+        if (IsGbkLeadByte(c) && i + 1 < gbk.size()) {
+            if (gbk[i + 1] == kSeparator)
+                return gbk.substr(i, 2);
+            ++i;
+        }
+    }
+    return {};
+}
+
+ParameterSetFault NameFault(std::string message) {
+    return Fault(Step::Name, std::move(message));
+}
+
+// ---- Writing ----
+
+void PutText(COxlinDpData& root, const std::string& path, const std::string& text) {
+    // The text with its terminating zero: what the suite's readers take as a C string.
+    root.SetSubValue(path.c_str(), static_cast<int16_t>(text.size() + 1), text.c_str());
+}
+
+// ---- Reading ----
+
+struct TextRead {
+    std::string Text;  // the bytes up to the terminating zero
+    bool Found = false;
+};
+
+TextRead TextAt(const COxlinDpData& root, const std::string& path) {
+    // The tree's look-ups are not const; reading creates nothing (create flag 0).
+    auto* node = const_cast<COxlinDpData&>(root).GetSubValueFromPath(0, path.c_str());
+    if (node == nullptr || node->MainValueLength <= 0 || !node->MainValue)
+        return {};
+    const std::string_view bytes(reinterpret_cast<const char*>(node->MainValue.get()),
+                                 static_cast<std::size_t>(node->MainValueLength));
+    return {std::string(bytes.substr(0, bytes.find('\0'))), true};
+}
+
+// Reads the values of one set, stopping at the first one that is missing.
+class SetReader {
+public:
+    SetReader(const COxlinDpData& root, const std::string& key) : Root(root), Key(key) {}
+
+    // The text at the path after the set's name; records a fault when it is missing.
+    std::string Text(const std::string& pathAfterName) {
+        if (Failed())
+            return {};
+        TextRead read = TextAt(Root, Key + pathAfterName);
+        if (!read.Found) {
+            Problem = Fault(Step::ReadValue, "参数" + Quoted(SetNameOfKey(Key)) + "不完整：缺少" +
+                                                 Quoted(SetNameOfKey(pathAfterName.substr(1))) +
+                                                 "，无法读入。");
+        }
+        return read.Text;
+    }
+    int Integer(const std::string& pathAfterName) { return LeadingInteger(Text(pathAfterName)); }
+    double Number(const std::string& pathAfterName) { return LeadingNumber(Text(pathAfterName)); }
+
+    bool Failed() const { return static_cast<bool>(Problem); }
+
+    const COxlinDpData& Root;
+    const std::string& Key;
+    ParameterSetFault Problem;
+};
+
+std::unique_ptr<EquipmentGroup> ReadGroup(SetReader& reader, int number) {
+    const std::string prefix = kSeparator + ShowInteger(number);
+    auto path = [&](GroupValue v) { return prefix + Paths().Group[v]; };
+    std::unique_ptr<EquipmentGroup> group = LoadCalculation::NewGroup();
+    group->Ps = reader.Number(path(kPs));
+    group->Kx = reader.Number(path(kKx));
+    group->CosPhi = reader.Number(path(kCosPhi));
+    group->Phase = reader.Integer(path(kPhase));
+    group->Pjs = reader.Number(path(kPjs));
+    group->Qjs = reader.Number(path(kQjs));
+    group->Sjs = reader.Number(path(kSjs));
+    group->Ijs = reader.Number(path(kIjs));
+    return group;
+}
+
+}  // namespace
+
+std::string ParameterFilePath() {
+    return SuiteDirectory(kUserDirectoryValue) + kParameterFileName;
+}
+
+ParameterSetFault ReadParameterFile(const std::string& suitePath, COxlinDpData& tree) {
+    tree.ClearDataFromMemory();
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(HostPath(suitePath), error);
+    if (status.type() == std::filesystem::file_type::not_found)
+        return {};
+    errno = 0;
+    if (tree.ReadDataFromOxdFile(suitePath.c_str()) == 1)
+        return {};
+    const int code = error ? error.value() : errno;
+    return Fault(Step::ReadFile,
+                 "参数文件" + ShownFilePath(suitePath) +
+                     "无法读取：它已损坏、无权读取，或不是本程序的数据文件。",
+                 code);
+}
+
+ParameterSetFault WriteParameterFile(const std::string& suitePath, const COxlinDpData& tree) {
+    errno = 0;
+    if (tree.WriteDataToOxdFile(suitePath.c_str()) == 1)
+        return {};
+    const int code = errno;
+    return Fault(Step::WriteFile,
+                 "参数文件" + ShownFilePath(suitePath) +
+                     "无法写入（目录不存在或不可写，或磁盘已满），原有文件保持不变。",
+                 code);
+}
+
+bool IsBlankSetName(std::string_view utf8Name) {
+    return utf8Name.find_first_not_of(" \t\n\v\f\r") == std::string_view::npos;
+}
+
+SetKey SetKeyOfName(std::string_view utf8Name) {
+    if (IsBlankSetName(utf8Name))
+        return {{}, NameFault("请输入保存数据的名称。")};
+    const GbkResult gbk = Utf8ToGbk(utf8Name);
+    if (!gbk.Ok)
+        return {{}, NameFault("名称中的" + GbkFailureMessage(utf8Name, gbk.Offset))};
+    if (const std::string_view bad = CharacterWithSeparator(gbk.Text); !bad.empty()) {
+        if (bad.size() == 1)
+            return {{}, NameFault("名称中不能有“\\”：它在参数文件中分隔名称的各级。")};
+        return {{},
+                NameFault("名称中的字符" + Quoted(SetNameOfKey(bad)) +
+                          "不能使用：它的 GBK 编码含有分隔符“\\”的字节。")};
+    }
+    if (gbk.Text.size() > kMaxKeyLength) {
+        return {{},
+                NameFault("名称过长：以 GBK 编码共" +
+                          ShowInteger(static_cast<long long>(gbk.Text.size())) +
+                          "个字节，最多只能有255个字节（一个汉字占两个字节）。")};
+    }
+    return {gbk.Text, {}};
+}
+
+std::string SetNameOfKey(std::string_view key) {
+    GbkResult utf8 = GbkToUtf8(key);
+    if (utf8.Ok)
+        return utf8.Text;
+    std::string shown;
+    for (std::size_t i = 0; i < key.size(); ++i) {
+        const auto c = static_cast<unsigned char>(key[i]);
+        if (IsGbkLeadByte(c) && i + 1 < key.size()) {
+            const GbkResult pair = GbkToUtf8(key.substr(i, 2));
+            if (pair.Ok) {
+                shown += pair.Text;
+                ++i;
+                continue;
+            }
+        }
+        if (c < 0x80) {
+            shown += static_cast<char>(c);
+        } else {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\x%02X", c);
+            shown += escaped;
+        }
+    }
+    return shown;
+}
+
+bool HasParameterSet(const COxlinDpData& root, std::string_view key) {
+    for (const std::string& stored : root.SubKeys) {
+        if (stored == key)
+            return true;
+    }
+    return false;
+}
+
+ParameterSetFault StoreParameterSet(const LoadCalculation& calc, COxlinDpData& root,
+                                    const std::string& key) {
+    if (!IsUsableKey(key))
+        return NameFault("名称" + Quoted(SetNameOfKey(key)) + "不能用作参数文件中的名称。");
+    if (!HasParameterSet(root, key) && root.SubKeyCount >= kMaxParameterSets) {
+        return Fault(Step::FileFull,
+                     "参数文件中已存有" + ShowInteger(kMaxParameterSets) +
+                         "组参数，不能再添加新的名称。请先在“读入计算参数”中删除不再需要的参数。");
+    }
+    // The number of groups stored is the number the calculation holds, so that every group node
+    // the count promises is there.
+    const int count = static_cast<int>(calc.Groups.size());
+    PutText(root, key + Paths().GroupCount, ShowInteger(count));
+    PutText(root, key + Paths().Voltage, Gbk(calc.Ue));
+    PutText(root, key + Paths().Kt, FormatFixed2(calc.Kt));
+    for (int i = 1; i <= count; ++i) {
+        const EquipmentGroup& g = *calc.Groups[static_cast<std::size_t>(i - 1)];
+        const std::string prefix = key + kSeparator + ShowInteger(i);
+        auto put = [&](GroupValue v, const std::string& text) {
+            PutText(root, prefix + Paths().Group[v], text);
+        };
+        put(kPs, FormatFixed2(g.Ps));
+        put(kKx, FormatFixed2(g.Kx));
+        put(kCosPhi, FormatFixed2(g.CosPhi));
+        put(kPhase, ShowInteger(g.Phase));
+        put(kPjs, FormatFixed2(g.Pjs));
+        put(kQjs, FormatFixed2(g.Qjs));
+        put(kSjs, FormatFixed2(g.Sjs));
+        put(kIjs, FormatFixed2(g.Ijs));
+    }
+    return {};
+}
+
+StoredSetRead ReadParameterSet(const COxlinDpData& root, const std::string& key) {
+    StoredSetRead result;
+    if (!IsUsableKey(key) || !HasParameterSet(root, key)) {
+        result.Fault = Fault(
+            Step::FindSet, "参数文件中没有名为" + Quoted(SetNameOfKey(key)) + "的参数，无法读入。");
+        return result;
+    }
+    SetReader reader(root, key);
+    StoredSet& set = result.Set;
+    set.GroupCount = reader.Integer(Paths().GroupCount);
+    set.Ue = SetNameOfKey(reader.Text(Paths().Voltage));
+    set.Kt = reader.Number(Paths().Kt);
+    if (!reader.Failed() && (set.GroupCount < 1 || set.GroupCount > kMaxGroupCount)) {
+        reader.Problem =
+            Fault(Step::GroupCount, "参数" + Quoted(SetNameOfKey(key)) + "的设备组数为" +
+                                        ShowInteger(set.GroupCount) + "，须在1和" +
+                                        ShowInteger(kMaxGroupCount) + "之间，无法读入。");
+    }
+    for (int i = 1; i <= set.GroupCount && !reader.Failed(); ++i)
+        set.Groups.push_back(ReadGroup(reader, i));
+    if (reader.Failed()) {
+        result.Set = StoredSet();
+        result.Fault = reader.Problem;
+    }
+    return result;
+}
+
+void ApplyStoredSet(StoredSet set, LoadCalculation& calc) {
+    calc.Groups = std::move(set.Groups);
+    calc.GroupCount = set.GroupCount;
+    calc.Ue = std::move(set.Ue);
+    calc.Kt = set.Kt;
+    calc.CurrentGroup = 1;
+}
+
+}  // namespace zelk
