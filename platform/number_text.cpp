@@ -156,7 +156,7 @@ std::string ToChars(Args... args) {
 }  // namespace
 
 std::optional<int> ReadIntegerText(std::string_view text) {
-    text = SkipBlanks(text.substr(0, kFieldReadLength));
+    text = SkipBlanks(text);
     if (text.empty())
         return std::nullopt;
     const char first = text.front();
@@ -167,15 +167,18 @@ std::optional<int> ReadIntegerText(std::string_view text) {
     std::string_view number = text.substr(first == '+' ? 1 : 0, pos + digits - (first == '+'));
     int value = 0;
     auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), value);
-    if (ec != std::errc() || end != number.data() + number.size())
+    if (ec == std::errc::result_out_of_range) {
+        value = first == '-' ? std::numeric_limits<int>::min() : std::numeric_limits<int>::max();
+    } else if (ec != std::errc() || end != number.data() + number.size()) {
         return std::nullopt;
+    }
     if (value == 0 && first != '0')
         return std::nullopt;
     return value;
 }
 
 std::optional<double> ReadDoubleText(std::string_view text) {
-    text = SkipBlanks(text.substr(0, kFieldReadLength));
+    text = SkipBlanks(text);
     const std::size_t length = DecimalNumberLength(text);
     if (length == 0 || !OnlyBlanks(text.substr(length)))
         return std::nullopt;

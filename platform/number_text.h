@@ -8,20 +8,18 @@
 
 namespace zelk {
 
-// At most this many characters of a field's text are read; the rest is not looked at.
-inline constexpr std::size_t kFieldReadLength = 31;
-
 inline constexpr const char* kNotAnInteger = "请键入一个整数。";
 inline constexpr const char* kNotANumber = "请键入一个数。";
 // %1 and %2 are the bounds.
 inline constexpr const char* kOutOfRange = "“请填入一个在%1和%2之间的数字。”";
 
-// Integer field text: blanks and tabs, optional sign, digits, then only blanks and tabs.
-// A result of 0 counts only when the first non-blank character is "0".
+// Integer field text, read whole: blanks and tabs, optional sign, digits, then only blanks and
+// tabs. A result of 0 counts only when the first non-blank character is "0". An integer beyond
+// the range of int reads as the nearest int: it is a number, and out of every field's range.
 std::optional<int> ReadIntegerText(std::string_view text);
 
-// Double field text: as the integer, with an optional point and exponent. "", "-0" and ".0"
-// fail; so does a number too large for a double.
+// Double field text, read whole: as the integer, with an optional point and exponent. "", "-0"
+// and ".0" fail; so does a number too large for a double.
 std::optional<double> ReadDoubleText(std::string_view text);
 
 // "%d".

@@ -27,7 +27,7 @@ TEST(ReadIntegerText, Cases) {
     const Case cases[] = {
         {"007", 7},  {" \t12\t ", 12}, {"-3", -3},          {"+4", 4},   {"0", 0},   {"  0 ", 0},
         {"7.0", {}}, {"", {}},         {"   ", {}},         {"-0", {}},  {"+0", {}}, {"12a", {}},
-        {"1 2", {}}, {"a1", {}},       {"99999999999", {}}, {"\n5", {}},
+        {"1 2", {}}, {"a1", {}},       {"\n5", {}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ReadIntegerText(c.text), c.value) << '"' << c.text << '"';
@@ -49,12 +49,27 @@ TEST(ReadDoubleText, Cases) {
         EXPECT_EQ(ReadDoubleText(c.text), c.value) << '"' << c.text << '"';
 }
 
-TEST(ReadFieldText, LooksAtTheFirst31CharactersOnly) {
-    const std::string digits31(31, '1');
-    EXPECT_TRUE(ReadDoubleText(digits31 + "x").has_value()) << "the 32nd is cut off";
-    EXPECT_EQ(ReadDoubleText("0.5" + std::string(28, ' ') + "x"), 0.5);
-    EXPECT_EQ(ReadDoubleText("0.5" + std::string(27, ' ') + "x"), std::nullopt);
-    EXPECT_EQ(ReadIntegerText(std::string(30, ' ') + "12"), 1) << "only the 1 is read";
+TEST(ReadIntegerText, BeyondTheRangeOfIntReadsAsTheNearestInt) {
+    const int max = std::numeric_limits<int>::max();
+    const int min = std::numeric_limits<int>::min();
+    EXPECT_EQ(ReadIntegerText("2147483647"), max);
+    EXPECT_EQ(ReadIntegerText("2147483648"), max);
+    EXPECT_EQ(ReadIntegerText(" 99999999999999999999999 "), max);
+    EXPECT_EQ(ReadIntegerText("-2147483649"), min);
+    EXPECT_EQ(ReadIntegerText("+2147483648"), max);
+    EXPECT_EQ(ReadIntegerText("2147483648x"), std::nullopt) << "still no integer";
+}
+
+TEST(ReadFieldText, ReadsTheWholeText) {
+    const std::string digits33 = "123456789012345678901234567890123";
+    EXPECT_EQ(ReadDoubleText(digits33), 123456789012345678901234567890123.0);
+    EXPECT_EQ(ReadDoubleText(std::string(31, '1') + "x"), std::nullopt) << "the 32nd counts";
+    EXPECT_EQ(ReadDoubleText("0.5" + std::string(40, ' ')), 0.5);
+    EXPECT_EQ(ReadDoubleText("0.5" + std::string(28, ' ') + "x"), std::nullopt);
+    EXPECT_EQ(ReadDoubleText("0." + std::string(10000, '5')), 0.5555555555555556);
+    EXPECT_EQ(ReadDoubleText(std::string(10000, '9')), std::nullopt) << "too large for a double";
+    EXPECT_EQ(ReadDoubleText(std::string(300, '1') + "e-290"), 1111111111.11111111111);
+    EXPECT_EQ(ReadIntegerText(std::string(30, ' ') + "12"), 12);
 }
 
 TEST(ShowNumbers, AsPrintfGivesThem) {
