@@ -59,17 +59,19 @@ void CLoadCalcDlg::ConnectHandlers() {
 }
 
 void CLoadCalcDlg::DoDataExchange(zelk::DataExchange& dx) {
-    dx.Integer(kGroupCountEdit, GroupCount);
+    // Each input is read by its rule, whichever handler reads it: an arrow or the wheel takes no
+    // focus, so a value typed and not yet left is read by other fields' handlers too.
+    dx.Integer(kGroupCountEdit, GroupCount, &IsValidGroupCount);
     dx.ComboText(kVoltageCombo, Ue);
-    dx.Double(kKtEdit, Kt);
-    dx.Double(kPsEdit, Ps);
-    dx.Double(kKxEdit, Kx);
-    dx.Double(kCosPhiEdit, CosPhi);
+    dx.Double(kKtEdit, Kt, &IsValidKt);
+    dx.Double(kPsEdit, Ps, &IsValidPs);
+    dx.Double(kKxEdit, Kx, &IsValidKx);
+    dx.Double(kCosPhiEdit, CosPhi, &IsValidCosPhi);
     dx.Radio(kThreePhaseRadio, PhaseMode);
-    dx.Double(kPjsEdit, Pjs);
-    dx.Double(kQjsEdit, Qjs);
-    dx.Double(kSjsEdit, Sjs);
-    dx.Double(kIjsEdit, Ijs);
+    dx.ShownDouble(kPjsEdit, Pjs);
+    dx.ShownDouble(kQjsEdit, Qjs);
+    dx.ShownDouble(kSjsEdit, Sjs);
+    dx.ShownDouble(kIjsEdit, Ijs);
 }
 
 bool CLoadCalcDlg::OnInitDialog() {
@@ -90,7 +92,7 @@ void CLoadCalcDlg::OnCancel() {
 
 void CLoadCalcDlg::ShowGroup() {
     UpdateData(true);
-    TakeCurrentGroup(Voltage_->currentText().toStdString());
+    TakeCurrentGroup(zelk::ControlText(Voltage_).toStdString());
     ParametersBox_->setTitle(QString::fromStdString(GroupParametersCaption()));
     ResultsBox_->setTitle(QString::fromStdString(GroupResultsCaption()));
     UpdateData(false);

@@ -8,8 +8,8 @@
 #include <QPlainTextEdit>
 #include <QTimer>
 
-#include "platform/number_text.h"
 #include "platform/message_box.h"
+#include "platform/number_text.h"
 #include "platform/template_dialog.h"
 
 namespace zelk {
@@ -17,8 +17,11 @@ namespace zelk {
 QString ControlText(const QWidget* control) {
     if (auto* edit = qobject_cast<const QLineEdit*>(control))
         return edit->text();
-    if (auto* combo = qobject_cast<const QComboBox*>(control))
+    if (auto* combo = qobject_cast<const QComboBox*>(control)) {
+        if (!combo->isEditable() && combo->currentIndex() < 0)
+            return combo->placeholderText();
         return combo->currentText();
+    }
     if (auto* plain = qobject_cast<const QPlainTextEdit*>(control))
         return plain->toPlainText();
     if (auto* button = qobject_cast<const QAbstractButton*>(control))
@@ -81,31 +84,51 @@ void DataExchange::Fail(int id, const QString& message) {
 }
 
 void DataExchange::Integer(int id, int& value) {
+    Integer(id, value, nullptr);
+}
+
+void DataExchange::Integer(int id, int& value, bool (*accepts)(int)) {
     if (Skip())
         return;
     QWidget* control = dialog_.Control(id);
-    if (!save_) {
-        SetControlText(control, QString::fromStdString(ShowInteger(value)));
-        return;
-    }
+    const auto show = [control](int v) {
+        SetControlText(control, QString::fromStdString(ShowInteger(v)));
+    };
+    if (!save_)
+        return show(value);
     const std::optional<int> read = ReadIntegerText(ControlText(control).toStdString());
     if (!read)
         return Fail(id, QString::fromUtf8(kNotAnInteger));
+    if (accepts != nullptr && !accepts(*read))
+        return show(value);
     value = *read;
 }
 
 void DataExchange::Double(int id, double& value) {
+    Double(id, value, nullptr);
+}
+
+void DataExchange::Double(int id, double& value, bool (*accepts)(double)) {
     if (Skip())
         return;
     QWidget* control = dialog_.Control(id);
-    if (!save_) {
-        SetControlText(control, QString::fromStdString(ShowDouble(value)));
-        return;
-    }
+    const auto show = [control](double v) {
+        SetControlText(control, QString::fromStdString(ShowDouble(v)));
+    };
+    if (!save_)
+        return show(value);
     const std::optional<double> read = ReadDoubleText(ControlText(control).toStdString());
     if (!read)
         return Fail(id, QString::fromUtf8(kNotANumber));
+    if (accepts != nullptr && !accepts(*read))
+        return show(value);
     value = *read;
+}
+
+void DataExchange::ShownDouble(int id, double value) {
+    if (Skip() || save_)
+        return;
+    SetControlText(dialog_.Control(id), QString::fromStdString(ShowDouble(value)));
 }
 
 void DataExchange::DoubleInRange(int id, double& value, double low, double high) {
@@ -134,7 +157,7 @@ void DataExchange::ComboText(int id, std::string& value) {
     if (combo == nullptr)
         return Text(id, value);
     if (save_) {
-        value = combo->currentText().toStdString();
+        value = ControlText(combo).toStdString();
         return;
     }
     const QString text = QString::fromStdString(value);

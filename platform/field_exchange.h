@@ -22,6 +22,13 @@ public:
 
     void Integer(int id, int& value);
     void Double(int id, double& value);
+    // A field with an input rule: a number read outside the rule's range never becomes the
+    // member's value; the member keeps its value, and the field shows it again, without a word.
+    void Integer(int id, int& value, bool (*accepts)(int));
+    void Double(int id, double& value, bool (*accepts)(double));
+    // A field that only shows its member (a result): reading leaves the member and the field
+    // alone, so that whatever it shows can never stop a read.
+    void ShownDouble(int id, double value);
     // A double that must lie in [low, high] when read.
     void DoubleInRange(int id, double& value, double low, double high);
     void Text(int id, std::string& value);
@@ -41,7 +48,8 @@ private:
     bool failed_ = false;
 };
 
-// The text of an edit or a combo box, and setting it.
+// The text of an edit or a combo box, and setting it. A drop-down list shows a text that none of
+// its items begins with without selecting an item, and gives that text back.
 QString ControlText(const QWidget* control);
 void SetControlText(QWidget* control, const QString& text);
 

@@ -11,6 +11,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 #include <QTreeWidget>
 #include <stdexcept>
 
@@ -81,6 +82,16 @@ QWidget* MakeCombo(const res::ControlTemplate& t, QWidget* parent) {
         combo->addItems(QString::fromUtf8(t.Items).split(QLatin1Char('\n'), Qt::SkipEmptyParts));
     }
     combo->setCurrentIndex(-1);
+    if (!combo->isEditable()) {
+        // A drop-down list shows a text put in by the program, which no item begins with, as
+        // its placeholder: it is a value, and is drawn as one.
+        QPalette palette = combo->palette();
+        for (QPalette::ColorGroup group :
+             {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+            palette.setColor(group, QPalette::PlaceholderText,
+                             palette.color(group, QPalette::ButtonText));
+        combo->setPalette(palette);
+    }
     return combo;
 }
 
@@ -316,6 +327,27 @@ void TemplateDialog::accept() {
 
 void TemplateDialog::reject() {
     OnCancel();
+}
+
+// A message or another modal window that comes up while a button is held takes the button's
+// release: the button would stay drawn pressed, and an arrow would go on stepping by itself.
+// Whatever is down when the window is blocked, and after it is free again (the press that
+// brought the window up is delivered only then), is let go.
+bool TemplateDialog::event(QEvent* event) {
+    if (event->type() == QEvent::WindowBlocked) {
+        ReleaseHeldButtons();
+    } else if (event->type() == QEvent::WindowUnblocked) {
+        ReleaseHeldButtons();
+        QTimer::singleShot(0, this, [this] { ReleaseHeldButtons(); });
+    }
+    return QDialog::event(event);
+}
+
+void TemplateDialog::ReleaseHeldButtons() {
+    for (QAbstractButton* button : findChildren<QAbstractButton*>()) {
+        if (button->isDown())
+            button->setDown(false);
+    }
 }
 
 std::function<void()> TemplateDialog::Guarded(std::function<void()> handler) {

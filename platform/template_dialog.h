@@ -85,6 +85,7 @@ protected:
 
     void accept() override;
     void reject() override;
+    bool event(QEvent* event) override;
 
 private:
     void BuildControls();
@@ -96,6 +97,7 @@ private:
     void ConnectSelChange(int id, std::function<void()> handler);
     void ConnectDoubleClicked(int id, std::function<void()> handler);
     std::function<void()> Guarded(std::function<void()> handler);
+    void ReleaseHeldButtons();
     bool Handling() const { return !InExchange() && !stopped_; }
 
     friend class ExchangeGuard;

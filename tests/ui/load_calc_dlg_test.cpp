@@ -11,7 +11,12 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
+#include <QWheelEvent>
 
+#include <cmath>
+#include <limits>
+
+#include "platform/field_exchange.h"
 #include "platform/up_down.h"
 #include "res/templates/dlg_102_ids.h"
 #include "tests/support/message_boxes.h"
@@ -45,7 +50,11 @@ protected:
         QTest::keyClicks(edit, text);
     }
     // Leaves the focused field with Tab.
-    void Tab() { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab); }
+    void Tab() {
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_NE(focused, nullptr) << "no field has the focus";
+        QTest::keyClick(focused, Qt::Key_Tab);
+    }
     void TypeAndLeave(int id, const QString& text) {
         Type(id, text);
         Tab();
@@ -54,6 +63,25 @@ protected:
     void Step(int upDownId, bool up) {
         auto* upDown = ById<zelk::UpDownControl>(dlg_, upDownId);
         QTest::mouseClick(up ? upDown->UpArrow() : upDown->DownArrow(), Qt::LeftButton);
+    }
+    // Turns the mouse wheel over a control, as a real wheel does: the control takes no focus.
+    void Wheel(int id, int angle) {
+        QWidget* control = ById<QWidget>(dlg_, id);
+        const QPointF at = QRectF(control->rect()).center();
+        QWheelEvent wheel(at, control->mapToGlobal(at), QPoint(), QPoint(0, angle), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(control, &wheel);
+    }
+    // Puts a text into a field as pasting does.
+    void Paste(int id, const QString& text) {
+        QLineEdit* edit = Edit(id);
+        edit->setFocus(Qt::MouseFocusReason);
+        edit->selectAll();
+        edit->insert(text);
+    }
+    QToolButton* Arrow(int upDownId, bool up) {
+        auto* upDown = ById<zelk::UpDownControl>(dlg_, upDownId);
+        return up ? upDown->UpArrow() : upDown->DownArrow();
     }
     void ChooseVoltage(int index) {
         auto* combo = ById<QComboBox>(dlg_, kVoltageCombo);
@@ -306,6 +334,186 @@ TEST_F(MainDialog, ResultsTooLargeForANumberAreRefusedWithAMessage) {
         EXPECT_EQ(dlg_->Groups[0]->Ijs, 0);
         ASSERT_TRUE(QTest::qWaitForWindowActive(dlg_));
     }
+}
+
+// A value typed and not yet left is read by whatever handler reads all fields: an arrow or the
+// wheel takes no focus, so the field is still being typed in. Its rule applies all the same.
+enum class OtherEvent { KtDownArrow, KxUpArrow, CosPhiUpArrow, WheelOverVoltage };
+
+struct SlipCase {
+    const char* name;
+    int field;
+    const char* typed;
+    OtherEvent other;
+    const char* shownAfterLeaving;
+};
+
+void PrintTo(const SlipCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class MainDialogRules : public MainDialog, public ::testing::WithParamInterface<SlipCase> {
+protected:
+    void Cause(OtherEvent other) {
+        switch (other) {
+            case OtherEvent::KtDownArrow:
+                return Step(kKtSpin, false);
+            case OtherEvent::KxUpArrow:
+                return Step(kKxSpin, true);
+            case OtherEvent::CosPhiUpArrow:
+                return Step(kCosPhiSpin, true);
+            case OtherEvent::WheelOverVoltage:
+                return Wheel(kVoltageCombo, -120);
+        }
+    }
+};
+
+TEST_P(MainDialogRules, AValueOutOfRangeNeverBecomesTheMembers) {
+    const SlipCase& c = GetParam();
+    MessageBoxAnswerer answerer;
+    Type(c.field, QString::fromLatin1(c.typed));
+    Cause(c.other);
+    EXPECT_EQ(QApplication::focusWidget(), Edit(c.field)) << "the event took no focus";
+    Tab();
+    EXPECT_EQ(Text(c.field), c.shownAfterLeaving);
+    Click(kCalculateButton);
+    EXPECT_TRUE(answerer.Texts().isEmpty()) << answerer.Texts().join(' ').toStdString();
+    const EquipmentGroup& g = *dlg_->Groups[0];
+    EXPECT_EQ(dlg_->GroupCount, 1);
+    EXPECT_EQ(dlg_->Groups.size(), 1u);
+    EXPECT_TRUE(dlg_->Kt >= 0 && dlg_->Kt <= 1) << dlg_->Kt;
+    EXPECT_GE(g.Ps, 0);
+    EXPECT_LE(g.Kx, 1.0);
+    EXPECT_GT(g.CosPhi, 0);
+    EXPECT_EQ(Text(c.field), c.shownAfterLeaving);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reproductions, MainDialogRules,
+    ::testing::Values(
+        SlipCase{"KxAboveOneThenCosPhiArrow", kKxEdit, "1.5", OtherEvent::CosPhiUpArrow, "1"},
+        SlipCase{"CosPhiZeroThenKtArrow", kCosPhiEdit, "0", OtherEvent::KtDownArrow, "1"},
+        SlipCase{"NegativePsThenWheelOverTheVoltage", kPsEdit, "-5", OtherEvent::WheelOverVoltage,
+                 "0"},
+        SlipCase{"NoGroupsThenKtArrow", kGroupCountEdit, "0", OtherEvent::KtDownArrow, "1"},
+        SlipCase{"KtSevenThenKxArrow", kKtEdit, "7", OtherEvent::KxUpArrow, "1"}),
+    [](const ::testing::TestParamInfo<SlipCase>& info) { return std::string(info.param.name); });
+
+TEST_F(MainDialog, AKxTypedAboveOneIsNotCalculatedWithAfterAnotherArrow) {
+    TypeAndLeave(kPsEdit, "100");
+    Type(kKxEdit, "1.5");
+    Step(kCosPhiSpin, true);
+    Tab();
+    Click(kCalculateButton);
+    EXPECT_EQ(Text(kPjsEdit), "100");
+    EXPECT_EQ(Text(kIjsEdit), "151.93");
+    EXPECT_EQ(dlg_->Groups[0]->Kx, 1.0);
+}
+
+TEST_F(MainDialog, AValueTypedAndNotLeftIsTheBaseOfItsOwnArrowsStep) {
+    Type(kKxEdit, "0.5");
+    Step(kKxSpin, true);
+    EXPECT_EQ(Text(kKxEdit), "0.6");
+    EXPECT_EQ(dlg_->Groups[0]->Kx, 0.6);
+    Type(kKtEdit, "0.3");
+    Step(kKtSpin, false);
+    EXPECT_EQ(Text(kKtEdit), "0.2");
+    Type(kGroupCountEdit, "4");
+    Step(kGroupCountSpin, true);
+    EXPECT_EQ(Text(kGroupCountEdit), "5");
+    EXPECT_EQ(dlg_->Groups.size(), 5u);
+}
+
+TEST_F(MainDialog, AGroupCountBeyondTheIntegersOfTheMachineIsRestoredSilently) {
+    MessageBoxAnswerer answerer;
+    for (const char* typed : {"2147483648", "99999999999999999999", "-2147483649"}) {
+        TypeAndLeave(kGroupCountEdit, QString::fromLatin1(typed));
+        EXPECT_EQ(Text(kGroupCountEdit), "1") << typed;
+    }
+    EXPECT_TRUE(answerer.Texts().isEmpty()) << answerer.Texts().join(' ').toStdString();
+    EXPECT_EQ(dlg_->Groups.size(), 1u);
+}
+
+TEST_F(MainDialog, ALongNumberIsReadWhole) {
+    Paste(kPsEdit, "123456789012345678901234567890123");
+    Tab();
+    EXPECT_EQ(dlg_->Groups[0]->Ps, 123456789012345678901234567890123.0);
+    Paste(kKxEdit, "0." + QString(10000, QLatin1Char('5')));
+    Tab();
+    EXPECT_EQ(dlg_->Groups[0]->Kx, 0.5555555555555556);
+    MessageBoxAnswerer answerer;
+    Paste(kPsEdit, QString(10000, QLatin1Char('1')));  // too large for a number
+    Tab();
+    EXPECT_EQ(answerer.Texts(), QStringList{QStringLiteral("请键入一个数。")});
+    EXPECT_EQ(dlg_->Groups[0]->Ps, 123456789012345678901234567890123.0);
+}
+
+TEST_F(MainDialog, AVoltageNotInTheListIsShownAndReadBack) {
+    auto* combo = ById<QComboBox>(dlg_, kVoltageCombo);
+    EnterGroup("100", "0.8", "0.8");
+    dlg_->Ue = "0.4";  // as a stored set can bring it
+    dlg_->UpdateData(false);
+    dlg_->ShowGroup();
+    EXPECT_FALSE(combo->isEditable());
+    EXPECT_EQ(zelk::ControlText(combo), "0.4");
+    EXPECT_EQ(combo->placeholderText(), "0.4") << "what the selector draws";
+    MessageBoxAnswerer answerer;
+    Click(kCalculateButton);
+    EXPECT_TRUE(answerer.Texts().isEmpty()) << answerer.Texts().join(' ').toStdString();
+    EXPECT_EQ(dlg_->Ue, "0.4");
+    EXPECT_EQ(Text(kIjsEdit), "144.34");
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dlg_));
+    dlg_->Ue = "abc";
+    dlg_->UpdateData(false);
+    Click(kCalculateButton);
+    EXPECT_EQ(answerer.Texts(),
+              QStringList{QStringLiteral("额定电压Ue“abc”不是大于0的数值，无法计算。")});
+}
+
+TEST_F(MainDialog, AShownResultThatIsNoNumberBlocksNoRead) {
+    dlg_->Groups[0]->Ijs = std::numeric_limits<double>::infinity();  // as a stored set can hold
+    dlg_->Groups[0]->Qjs = std::nan("");
+    dlg_->ShowGroup();
+    EXPECT_EQ(Text(kIjsEdit), "inf");
+    MessageBoxAnswerer answerer;
+    TypeAndLeave(kPsEdit, "10");
+    Click(kClearButton);
+    EXPECT_EQ(Text(kIjsEdit), "0");
+    EXPECT_EQ(Text(kQjsEdit), "0");
+    TypeAndLeave(kPsEdit, "10");
+    Click(kCalculateButton);
+    EXPECT_EQ(Text(kIjsEdit), "15.19");
+    EXPECT_TRUE(answerer.Texts().isEmpty()) << answerer.Texts().join(' ').toStdString();
+}
+
+// A message box that comes up while the mouse holds a button takes the button's release; the
+// press is never followed by one here, as under a real display.
+TEST_F(MainDialog, AHeldArrowStopsAtAMessage) {
+    MessageBoxAnswerer answerer;
+    Type(kKxEdit, "abc");
+    QToolButton* up = Arrow(kGroupCountSpin, true);
+    QTest::mousePress(up, Qt::LeftButton);
+    QTest::qWait(up->autoRepeatDelay() + 10 * up->autoRepeatInterval());
+    ASSERT_EQ(answerer.Texts(), QStringList{QStringLiteral("请键入一个数。")});
+    EXPECT_FALSE(up->isDown());
+    const int count = dlg_->GroupCount;
+    QTest::qWait(up->autoRepeatDelay() + 5 * up->autoRepeatInterval());
+    EXPECT_EQ(dlg_->GroupCount, count) << "the arrow stepped by itself";
+    EXPECT_LE(count, 2);
+    QTest::mouseRelease(up, Qt::LeftButton);
+    QTest::mouseClick(up, Qt::LeftButton);
+    EXPECT_EQ(dlg_->GroupCount, count + 1) << "a click after the message steps once";
+}
+
+TEST_F(MainDialog, AButtonPressedIntoAMessageLooksReleased) {
+    TypeAndLeave(kGroupCountEdit, "2");
+    MessageBoxAnswerer answerer;
+    Type(kKxEdit, "abc");
+    QTest::mousePress(Button(kNextButton), Qt::LeftButton);  // the field is left: its message
+    QTest::qWait(50);
+    ASSERT_EQ(answerer.Texts(), QStringList{QStringLiteral("请键入一个数。")});
+    EXPECT_FALSE(Button(kNextButton)->isDown());
+    EXPECT_EQ(dlg_->CurrentGroup, 1);
 }
 
 TEST_F(MainDialog, ExitEndsTheDialog) {
