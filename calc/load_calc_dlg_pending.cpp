@@ -2,9 +2,7 @@
 // subsystem brings the handler (and takes its line out of this file).
 #include "calc/load_calc_dlg.h"
 
-void CLoadCalcDlg::OnCapacityCalc() {}
 void CLoadCalcDlg::OnCapacityExplain() {}
-void CLoadCalcDlg::OnFactorLibrary() {}
 void CLoadCalcDlg::OnSinglePhaseExplain() {}
 void CLoadCalcDlg::OnReadParameters() {}
 void CLoadCalcDlg::OnSaveParameters() {}

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -190,6 +191,12 @@ void TemplateDialog::BuildControls() {
             control->setAccessibleName(text.isEmpty() ? pendingLabel : text);
             pendingLabel.clear();
         }
+        // A frame lies under the controls it surrounds, wherever the template lists it, and
+        // takes no clicks: they belong to the controls inside.
+        if (t.Kind == ControlKind::GroupBox) {
+            control->lower();
+            control->setAttribute(Qt::WA_TransparentForMouseEvents);
+        }
         if (t.Id != res::kNoId)
             controls_.insert(t.Id, control);
         ordered_.append(control);
@@ -292,7 +299,10 @@ void TemplateDialog::InitialiseOnce() {
     if (initialised_)
         return;
     initialised_ = true;
-    if (OnInitDialog()) {
+    initialising_ = true;
+    const bool focusFirst = OnInitDialog();
+    initialising_ = false;
+    if (focusFirst) {
         for (QWidget* control : ordered_) {
             if (control->focusPolicy() & Qt::TabFocus && control->isEnabled()) {
                 control->setFocus(Qt::TabFocusReason);
@@ -304,11 +314,18 @@ void TemplateDialog::InitialiseOnce() {
 
 int TemplateDialog::DoModal() {
     InitialiseOnce();
+    if (endedWhileInitialising_)
+        return *endedWhileInitialising_;
     setWindowModality(Qt::ApplicationModal);
     return exec();
 }
 
 void TemplateDialog::EndDialog(int code) {
+    // Before the run there is no event loop to end: the run is not started at all.
+    if (initialising_) {
+        endedWhileInitialising_ = code;
+        return;
+    }
     done(code);
 }
 
@@ -399,6 +416,42 @@ void TemplateDialog::ConnectDoubleClicked(int id, std::function<void()> handler)
     } else if (auto* view = qobject_cast<QTreeWidget*>(control)) {
         connect(view, &QTreeWidget::itemDoubleClicked, this, Guarded(std::move(handler)));
     }
+}
+
+void TemplateDialog::ConnectChange(int id, std::function<void()> handler) {
+    if (auto* edit = ControlAs<QLineEdit>(id)) {
+        connect(edit, &QLineEdit::textChanged, this, Guarded(std::move(handler)));
+    }
+}
+
+namespace {
+
+// Reports a left-button release in a list's viewport: the click is done and has selected.
+class ListClickFilter : public QObject {
+public:
+    ListClickFilter(QAbstractItemView* list, std::function<void()> handler)
+        : QObject(list), handler_(std::move(handler)) {
+        list->viewport()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::MouseButtonRelease &&
+            static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+            handler_();
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> handler_;
+};
+
+}  // namespace
+
+void TemplateDialog::ConnectListClick(int id, std::function<void()> handler) {
+    if (auto* list = ControlAs<QAbstractItemView>(id))
+        new ListClickFilter(list, Guarded(std::move(handler)));
 }
 
 }  // namespace zelk

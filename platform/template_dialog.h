@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QList>
 #include <functional>
+#include <optional>
 
 #include "res/dialog_template.h"
 
@@ -43,6 +44,7 @@ public:
     void StopNotifications() { stopped_ = true; }
 
     // Runs the dialog modally and returns its end code: kIdOk, kIdCancel or what EndDialog got.
+    // A dialog that ends itself while it initialises is never shown.
     int DoModal();
     void EndDialog(int code);
 
@@ -78,6 +80,17 @@ protected:
     void OnSelChange(int id, void (D::*handler)()) {
         ConnectSelChange(id, [this, handler] { (static_cast<D*>(this)->*handler)(); });
     }
+    // An edit's text changed (EN_CHANGE).
+    template <class D>
+    void OnChange(int id, void (D::*handler)()) {
+        ConnectChange(id, [this, handler] { (static_cast<D*>(this)->*handler)(); });
+    }
+    // A mouse click in a list (NM_CLICK), on a row or beside them, once the click has selected;
+    // a selection moved by the keyboard is no click.
+    template <class D>
+    void OnListClick(int id, void (D::*handler)()) {
+        ConnectListClick(id, [this, handler] { (static_cast<D*>(this)->*handler)(); });
+    }
     template <class D>
     void OnDoubleClicked(int id, void (D::*handler)()) {
         ConnectDoubleClicked(id, [this, handler] { (static_cast<D*>(this)->*handler)(); });
@@ -96,6 +109,8 @@ private:
     void ConnectDeltaPos(int id, std::function<void(int)> handler);
     void ConnectSelChange(int id, std::function<void()> handler);
     void ConnectDoubleClicked(int id, std::function<void()> handler);
+    void ConnectChange(int id, std::function<void()> handler);
+    void ConnectListClick(int id, std::function<void()> handler);
     std::function<void()> Guarded(std::function<void()> handler);
     void ReleaseHeldButtons();
     bool Handling() const { return !InExchange() && !stopped_; }
@@ -112,6 +127,8 @@ private:
     QPushButton* defaultButton_ = nullptr;
     int exchangeDepth_ = 0;
     bool initialised_ = false;
+    bool initialising_ = false;
+    std::optional<int> endedWhileInitialising_;
     bool stopped_ = false;
 };
 

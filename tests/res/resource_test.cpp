@@ -116,8 +116,9 @@ const ControlCase kControls[] = {
     {133, kNoId, ControlKind::Static, "用电设备组名称:", 40, 120, 64, 10, 0, kTabStop, 3},
     {133, 1002, ControlKind::Edit, "", 176, 140, 40, 14, kBorder | kAutoHScroll, 0, 8},
     {133, 1006, ControlKind::PushButton, "↑", 304, 74, 34, 12, kTabStop, 0, -1},
-    {134, 1017, ControlKind::RadioButton, "长期和短时工作制", 8, 10, 78, 12, kGroupStart | kAuto,
-     kTabStop, 2},
+    // Tab reaches the duty modes through the first radio button.
+    {134, 1017, ControlKind::RadioButton, "长期和短时工作制", 8, 10, 78, 12,
+     kGroupStart | kAuto | kTabStop, 0, 2},
     {134, 1018, ControlKind::RadioButton, "反复短时工作制", 8, 44, 76, 12, kAuto,
      kTabStop | kGroupStart, 3},
     {134, 1044, ControlKind::ComboBox, "", 58, 64, 76, 46, kVScroll, kEditable | kSort, -1},
