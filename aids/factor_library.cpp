@@ -203,10 +203,11 @@ LibraryFileError WriteFactorLibrary(const std::filesystem::path& path,
     LibraryBytes bytes = FormatFactorLibrary(entries);
     if (bytes.Error)
         return bytes.Error;
-    std::error_code cause;
-    if (ReplaceFileAtomically(path, bytes.Bytes, cause) == ReplaceOutcome::Replaced)
+    const FileWriteResult written = ReplaceFileAtomically(path, bytes.Bytes);
+    if (written)
         return {};
-    return LibraryFileError::OfFile(LibraryFileError::Step::Write, cause.value());
+    LogWriteFailure("demand-factor library", path, written);
+    return LibraryFileError::OfFile(LibraryFileError::Step::Write, written.Error);
 }
 
 std::string FactorLibraryPath() {

@@ -1,16 +1,20 @@
-// Writing a report file the user has chosen: the whole new content, or a failure.
+// Writing a report file the user has chosen: the whole new content, or a failure with its reason.
 #pragma once
 
 #include <filesystem>
 #include <string_view>
 
+#include "storage/durable_file.h"
+
 namespace zelk {
 
 // Makes `bytes` the whole content of the file at `path`, creating the file or replacing an
-// existing one; false when it could not be created, written, flushed or closed. An existing
-// regular file is replaced only once the new content is completely written beside it (the link
-// is followed, the file's permissions kept), so that a failure such as a full disk leaves it as
-// it was. A new file, a device or a pipe is written in place.
-bool WriteReportFile(const std::filesystem::path& path, std::string_view bytes);
+// existing one. An existing regular file is replaced only once the new content is completely
+// written beside it (the link is followed, the file's permissions kept), so that a failure such
+// as a full disk leaves it as it was. Only where the folder refuses new files for want of
+// permission while the file itself may be written is an existing file written in place; a full
+// disk or any other failure to make the file beside it leaves the old file whole. A new file, a
+// device or a pipe is written in place.
+FileWriteResult WriteReportFile(const std::filesystem::path& path, std::string_view bytes);
 
 }  // namespace zelk

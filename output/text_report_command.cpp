@@ -56,7 +56,9 @@ void CLoadCalcDlg::OnOutputCalcFile() {
                           zelk::MessageIcon::Warning);
         return;
     }
-    if (!zelk::WriteReportFile(ToFilePath(path), report)) {
+    const std::filesystem::path file = ToFilePath(path);
+    if (const zelk::FileWriteResult written = zelk::WriteReportFile(file, report); !written) {
+        zelk::LogWriteFailure("text report", file, written);
         zelk::ShowMessage(this, QString::fromUtf8(kFileFailed), zelk::MessageButtons::Ok,
                           zelk::MessageIcon::None);
     }

@@ -1,15 +1,16 @@
 #include "storage/durable_file.h"
 
 #include <cerrno>
-#include <cstdio>
+#include <cstring>
+#include <iostream>
 #include <string>
 #include <system_error>
 
+#include <fcntl.h>
 #if defined(_WIN32)
 #include <io.h>
 #include <process.h>
 #else
-#include <fcntl.h>
 #include <unistd.h>
 #endif
 
@@ -18,55 +19,68 @@ namespace {
 
 namespace fs = std::filesystem;
 
+#if defined(_WIN32)
+constexpr int kCloseOnExec = 0;
+constexpr int kBinary = O_BINARY;
+#else
+constexpr int kCloseOnExec = O_CLOEXEC;
+constexpr int kBinary = 0;
+#endif
+constexpr int kCreateNew = O_WRONLY | O_CREAT | O_EXCL | kCloseOnExec | kBinary;
+constexpr int kNewFileMode = 0666;  // narrowed by the umask, as fopen's files are
+
+class OperatingSystemCalls final : public FileCalls {
+public:
+    int Open(const char* path, int flags, int mode) override {
+#if defined(_WIN32)
+        return _open(path, flags, mode);
+#else
+        return open(path, flags, mode);
+#endif
+    }
+    long Write(int fd, const void* bytes, std::size_t size) override {
+#if defined(_WIN32)
+        return _write(fd, bytes, static_cast<unsigned>(size));
+#else
+        return static_cast<long>(write(fd, bytes, size));
+#endif
+    }
+    int Sync(int fd) override {
+#if defined(_WIN32)
+        return _commit(fd);
+#else
+        return fsync(fd);
+#endif
+    }
+    int Close(int fd) override {
+#if defined(_WIN32)
+        return _close(fd);
+#else
+        return close(fd);
+#endif
+    }
+    int Rename(const char* from, const char* to) override {
+        std::error_code error;
+        fs::rename(from, to, error);  // replaces an existing target on every platform
+        if (error) {
+            errno = error.value();
+            return -1;
+        }
+        return 0;
+    }
+};
+
+FileCalls* g_calls = nullptr;
+
+FileCalls& Calls() {
+    return g_calls != nullptr ? *g_calls : SystemFileCalls();
+}
+
 int ProcessId() {
 #if defined(_WIN32)
     return _getpid();
 #else
     return static_cast<int>(getpid());
-#endif
-}
-
-bool FlushToDisk(std::FILE* file) {
-    if (std::fflush(file) != 0)
-        return false;
-#if defined(_WIN32)
-    return _commit(_fileno(file)) == 0;
-#else
-    return fsync(fileno(file)) == 0;
-#endif
-}
-
-std::error_code LastError() {
-    return std::error_code(errno, std::generic_category());
-}
-
-// Writes, flushes and closes; the close is checked too, since a full disk may show only there.
-// `cause` keeps the error of the first step that failed.
-bool WriteAndClose(std::FILE* file, std::string_view bytes, std::error_code& cause) {
-    bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    if (!written)
-        cause = LastError();
-    if (!FlushToDisk(file)) {
-        if (written)
-            cause = LastError();
-        written = false;
-    }
-    if (std::fclose(file) != 0) {
-        if (written)
-            cause = LastError();
-        written = false;
-    }
-    return written;
-}
-
-// Makes the rename itself durable. Best effort: the file is complete either way.
-void FlushDirectory([[maybe_unused]] const fs::path& directory) {
-#if !defined(_WIN32)
-    const int fd = open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY);
-    if (fd >= 0) {
-        fsync(fd);
-        close(fd);
-    }
 #endif
 }
 
@@ -86,20 +100,56 @@ fs::path NameBeside(const fs::path& target, const std::string& suffix) {
     return target.parent_path() / (name + suffix);
 }
 
-// A new file beside the target, under a name that no file has: nothing of the user's is
-// overwritten by it.
-std::FILE* CreateTemporaryBeside(const fs::path& target, fs::path& temporary,
-                                 std::error_code& cause) {
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        temporary = NameBeside(
-            target, ".tmp" + std::to_string(ProcessId()) + "-" + std::to_string(attempt));
-        if (std::FILE* file = std::fopen(temporary.string().c_str(), "wbx"))
-            return file;
-        cause = LastError();
-        if (errno != EEXIST)
-            return nullptr;
+FileWriteResult Failure(FileStep step, int error) {
+    return FileWriteResult{step, error};
+}
+
+// Writes everything, resuming after a partial write or an interruption.
+FileWriteResult WriteAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const long written = Calls().Write(fd, bytes.data(), bytes.size());
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return Failure(FileStep::Write, written < 0 ? errno : ENOSPC);
+        bytes.remove_prefix(static_cast<std::size_t>(written));
     }
-    return nullptr;
+    return {};
+}
+
+// Writes, flushes and closes; the close is checked too, since a full disk may show only there.
+// The file is closed on every way out.
+FileWriteResult WriteSyncClose(int fd, std::string_view bytes) {
+    FileWriteResult result = WriteAll(fd, bytes);
+    if (result && Calls().Sync(fd) != 0)
+        result = Failure(FileStep::Sync, errno);
+    if (Calls().Close(fd) != 0 && result)
+        result = Failure(FileStep::Close, errno);
+    return result;
+}
+
+// Makes the rename itself durable. Best effort: the file is complete either way.
+void FlushDirectory([[maybe_unused]] const fs::path& directory) {
+#if !defined(_WIN32)
+    const int fd = Calls().Open(directory.empty() ? "." : directory.c_str(),
+                                O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
+    if (fd >= 0) {
+        Calls().Sync(fd);
+        Calls().Close(fd);
+    }
+#endif
+}
+
+// A new file beside the target, under a name that no file has: nothing of the user's is
+// overwritten by it. -1, with errno, when none can be made.
+int CreateTemporaryBeside(const fs::path& target, fs::path& temporary) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temporary = TemporaryPathBeside(target, attempt);
+        const int fd = Calls().Open(temporary.string().c_str(), kCreateNew, kNewFileMode);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    return -1;
 }
 
 // The file at a symbolic link is the one to replace, not the link.
@@ -113,44 +163,84 @@ fs::path ResolvedTarget(const fs::path& path) {
     return path;
 }
 
+const char* StepName(FileStep step) {
+    switch (step) {
+        case FileStep::None:
+            break;
+        case FileStep::Open:
+            return "open";
+        case FileStep::Write:
+            return "write";
+        case FileStep::Sync:
+            return "fsync";
+        case FileStep::Close:
+            return "close";
+        case FileStep::Rename:
+            return "rename";
+    }
+    return "";
+}
+
 }  // namespace
 
-bool WriteNewFileDurably(const fs::path& path, std::string_view bytes) {
-    std::FILE* file = std::fopen(path.string().c_str(), "wbx");
-    std::error_code cause;
-    return file != nullptr && WriteAndClose(file, bytes, cause);
+std::string FileWriteResult::Reason() const {
+    if (FailedStep == FileStep::None)
+        return {};
+    return std::string(StepName(FailedStep)) + ": " + std::strerror(Error) + " (errno " +
+           std::to_string(Error) + ")";
 }
 
-ReplaceOutcome ReplaceFileAtomically(const fs::path& path, std::string_view bytes) {
-    std::error_code cause;
-    return ReplaceFileAtomically(path, bytes, cause);
+FileCalls& SystemFileCalls() {
+    static OperatingSystemCalls calls;
+    return calls;
 }
 
-ReplaceOutcome ReplaceFileAtomically(const fs::path& path, std::string_view bytes,
-                                     std::error_code& cause) {
-    cause.clear();
+FileCalls* UseFileCalls(FileCalls* calls) {
+    FileCalls* const previous = g_calls != nullptr ? g_calls : &SystemFileCalls();
+    g_calls = calls;
+    return previous;
+}
+
+fs::path TemporaryPathBeside(const fs::path& target, int attempt) {
+    return NameBeside(target, ".tmp" + std::to_string(ProcessId()) + "-" + std::to_string(attempt));
+}
+
+FileWriteResult WriteNewFileDurably(const fs::path& path, std::string_view bytes) {
+    const int fd = Calls().Open(path.string().c_str(), kCreateNew, kNewFileMode);
+    if (fd < 0)
+        return Failure(FileStep::Open, errno);
+    const FileWriteResult result = WriteSyncClose(fd, bytes);
+    if (!result) {
+        std::error_code error;
+        fs::remove(path, error);
+    }
+    return result;
+}
+
+FileWriteResult ReplaceFileAtomically(const fs::path& path, std::string_view bytes) {
     const fs::path target = ResolvedTarget(path);
     fs::path temporary;
-    std::FILE* file = CreateTemporaryBeside(target, temporary, cause);
-    if (file == nullptr)
-        return ReplaceOutcome::NoTemporary;
+    const int fd = CreateTemporaryBeside(target, temporary);
+    if (fd < 0)
+        return Failure(FileStep::Open, errno);
     std::error_code error;
     const fs::file_status old = fs::status(target, error);
     if (fs::is_regular_file(old))
         fs::permissions(temporary, old.permissions(), error);
-    bool replaced = WriteAndClose(file, bytes, cause);
-    if (replaced) {
-        fs::rename(temporary, target, error);
-        replaced = !error;
-        if (error)
-            cause = error;
-    }
-    if (!replaced) {
+    FileWriteResult result = WriteSyncClose(fd, bytes);
+    if (result && Calls().Rename(temporary.string().c_str(), target.string().c_str()) != 0)
+        result = Failure(FileStep::Rename, errno);
+    if (!result) {
         fs::remove(temporary, error);
-        return ReplaceOutcome::Failed;
+        return result;
     }
     FlushDirectory(target.parent_path());
-    return ReplaceOutcome::Replaced;
+    return result;
+}
+
+void LogWriteFailure(std::string_view what, const fs::path& path, const FileWriteResult& result) {
+    std::cerr << "zelk: " << what << " " << path.string() << " not written: " << result.Reason()
+              << '\n';
 }
 
 }  // namespace zelk

@@ -3,30 +3,70 @@
 // every other file the program writes.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
+#include <string>
 #include <string_view>
-#include <system_error>
 
 namespace zelk {
 
-// Creates the file (it must not exist yet), writes the bytes, flushes them to the disk and closes
-// it; false when any step fails.
-bool WriteNewFileDurably(const std::filesystem::path& path, std::string_view bytes);
-
-enum class ReplaceOutcome {
-    Replaced,     // the target holds exactly the new bytes
-    NoTemporary,  // no file could be made beside the target; nothing was touched
-    Failed,       // writing or renaming failed; the target is as it was
+// The step of a file write that failed.
+enum class FileStep {
+    None,    // nothing failed
+    Open,    // the file (or the temporary file beside the target) could not be created
+    Write,   // the bytes could not all be written
+    Sync,    // they could not be flushed to the disk
+    Close,   // closing reported an error (a full disk may show only there)
+    Rename,  // the complete temporary file could not take the target's place
 };
+
+// What a write came to: done, or the step that failed with the error code (errno) it gave. The
+// user sees a fixed message; this is the reason behind it, for the log.
+struct FileWriteResult {
+    FileStep FailedStep = FileStep::None;
+    int Error = 0;
+
+    explicit operator bool() const { return FailedStep == FileStep::None; }
+    // "rename: No space left on device (errno 28)"; "" when nothing failed.
+    std::string Reason() const;
+};
+
+// The system calls a durable write makes. Each returns what the POSIX call of that name returns
+// (-1 with errno set on failure). Tests put their own in place to make any step fail.
+class FileCalls {
+public:
+    virtual ~FileCalls() = default;
+    virtual int Open(const char* path, int flags, int mode) = 0;
+    virtual long Write(int fd, const void* bytes, std::size_t size) = 0;
+    virtual int Sync(int fd) = 0;
+    virtual int Close(int fd) = 0;
+    virtual int Rename(const char* from, const char* to) = 0;
+};
+
+// The operating system's calls.
+FileCalls& SystemFileCalls();
+// Makes every durable write of this module's copy use `calls` (null: the system's again) and
+// returns the ones used before. For tests; not thread-safe.
+FileCalls* UseFileCalls(FileCalls* calls);
+
+// Creates the file (it must not exist yet), writes the bytes, flushes them to the disk and closes
+// it. On failure a file that was created is removed again.
+FileWriteResult WriteNewFileDurably(const std::filesystem::path& path, std::string_view bytes);
 
 // Makes the bytes the whole content of target: they go to a new file beside it, which is made
 // durable and then renamed over it, so that the target is at every moment the old file or the new
 // one. A symbolic link is followed (the file it names is replaced, the link stays) and an existing
-// file's permissions are kept.
-ReplaceOutcome ReplaceFileAtomically(const std::filesystem::path& target, std::string_view bytes);
-// The same; `cause` receives the error of the step that failed (cleared on success), so that the
-// user can be told why (a full disk, a folder without write access).
-ReplaceOutcome ReplaceFileAtomically(const std::filesystem::path& target, std::string_view bytes,
-                                     std::error_code& cause);
+// file's permissions are kept. A failure at FileStep::Open means that no file could be made beside
+// the target and nothing was touched; after any failure the target is as it was and no temporary
+// file is left.
+FileWriteResult ReplaceFileAtomically(const std::filesystem::path& target, std::string_view bytes);
+
+// The name of the temporary file that ReplaceFileAtomically tries at the given attempt (0, 1, …)
+// beside the target: the writer passes over a name that a file already has.
+std::filesystem::path TemporaryPathBeside(const std::filesystem::path& target, int attempt);
+
+// Writes one line for the log (standard error): what was written where, and why it failed.
+void LogWriteFailure(std::string_view what, const std::filesystem::path& path,
+                     const FileWriteResult& result);
 
 }  // namespace zelk

@@ -491,10 +491,12 @@ int16_t COxlinDpData::WriteDataToOxdFile(const char* path) const {
     PutRecord(*this, file.data() + kHeaderLength);
     ScrambleBuffer(static_cast<int32_t>(*size), file.data() + kHeaderLength);
     const std::string_view bytes(reinterpret_cast<const char*>(file.data()), file.size());
-    return zelk::ReplaceFileAtomically(zelk::HostPath(path), bytes) ==
-                   zelk::ReplaceOutcome::Replaced
-               ? 1
-               : 0;
+    const fs::path target = zelk::HostPath(path);
+    const zelk::FileWriteResult result = zelk::ReplaceFileAtomically(target, bytes);
+    // The exported result is 1 or 0; the reason goes to the log.
+    if (!result)
+        zelk::LogWriteFailure("data file", target, result);
+    return result ? 1 : 0;
 }
 
 int16_t COxlinDpData::ReadDataFromOxdFile(const char* path) {

@@ -11,8 +11,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
+
+#include "tests/support/failing_file_calls.h"
 
 namespace {
 
@@ -77,12 +81,76 @@ TEST_F(TextReportFile, ReplacesTheFileOfALinkAndKeepsTheLink) {
     EXPECT_EQ(Names(dir_ / "real"), std::vector<std::string>{"report.txt"});
 }
 
-TEST_F(TextReportFile, LeavesAFileOfTheTemporaryNameAlone) {
-    WriteAll(dir_ / "r.txt", "old");
-    WriteAll(dir_ / ".r.txt.new1", "the user's");
-    ASSERT_TRUE(zelk::WriteReportFile(dir_ / "r.txt", kReport));
-    EXPECT_EQ(ReadAll(dir_ / ".r.txt.new1"), "the user's");
-    EXPECT_EQ(ReadAll(dir_ / "r.txt"), kReport);
+TEST_F(TextReportFile, LeavesFilesOfTheTemporaryNamesAlone) {
+    const fs::path report = fs::canonical(dir_) / "r.txt";
+    WriteAll(report, "old");
+    std::vector<fs::path> planted;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        planted.push_back(zelk::TemporaryPathBeside(report, attempt));
+        WriteAll(planted.back(), "the user's " + std::to_string(attempt));
+    }
+    zelk::test::FailingFileCalls watched;
+    ASSERT_TRUE(zelk::WriteReportFile(report, kReport));
+    EXPECT_EQ(ReadAll(report), kReport);
+    for (int attempt = 0; attempt < 3; ++attempt)
+        EXPECT_EQ(ReadAll(planted[attempt]), "the user's " + std::to_string(attempt));
+    // The planted names are the ones the writer tried first.
+    ASSERT_GE(watched.OpenedPaths().size(), 4u);
+    for (int attempt = 0; attempt < 3; ++attempt)
+        EXPECT_EQ(watched.OpenedPaths()[attempt], planted[attempt].string());
+}
+
+// No file can be made beside the report: only a folder that refuses it for want of permission
+// gets the report written in place; on a full disk or anything else the old report stays whole.
+struct RefusedTemporary {
+    const char* Name;
+    int Error;
+    bool WrittenInPlace;
+};
+
+class TextReportFileBesideRefused : public TextReportFile,
+                                    public ::testing::WithParamInterface<RefusedTemporary> {};
+
+TEST_P(TextReportFileBesideRefused, WritesInPlaceOnlyForAPermissionError) {
+    const fs::path report = dir_ / "Zelkcal.txt";
+    WriteAll(report, "old report");
+    zelk::test::FailingFileCalls refused(zelk::FileStep::Open, 1, GetParam().Error);
+    const zelk::FileWriteResult result = zelk::WriteReportFile(report, kReport);
+    ASSERT_TRUE(refused.Injected());
+    if (GetParam().WrittenInPlace) {
+        EXPECT_TRUE(result) << result.Reason();
+        EXPECT_EQ(ReadAll(report), kReport);
+    } else {
+        EXPECT_FALSE(result);
+        EXPECT_EQ(result.FailedStep, zelk::FileStep::Open);
+        EXPECT_EQ(result.Error, GetParam().Error);
+        EXPECT_EQ(ReadAll(report), "old report");
+    }
+    EXPECT_EQ(Names(dir_), std::vector<std::string>{"Zelkcal.txt"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Errors, TextReportFileBesideRefused,
+                         ::testing::Values(RefusedTemporary{"PermissionDenied", EACCES, true},
+                                           RefusedTemporary{"NotPermitted", EPERM, true},
+                                           RefusedTemporary{"DiskFull", ENOSPC, false},
+                                           RefusedTemporary{"QuotaExceeded", EDQUOT, false},
+                                           RefusedTemporary{"ReadOnlyFileSystem", EROFS, false},
+                                           RefusedTemporary{"TooManyOpenFiles", EMFILE, false},
+                                           RefusedTemporary{"NameTooLong", ENAMETOOLONG, false}),
+                         [](const ::testing::TestParamInfo<RefusedTemporary>& info) {
+                             return info.param.Name;
+                         });
+
+TEST_F(TextReportFile, AFailedWriteKeepsItsStepAndErrorCode) {
+    const fs::path report = dir_ / "Zelkcal.txt";
+    WriteAll(report, "old report");
+    zelk::test::FailingFileCalls failing(zelk::FileStep::Rename, 1, EXDEV);
+    const zelk::FileWriteResult result = zelk::WriteReportFile(report, kReport);
+    EXPECT_EQ(result.FailedStep, zelk::FileStep::Rename);
+    EXPECT_EQ(result.Error, EXDEV);
+    EXPECT_EQ(result.Reason(), "rename: " + std::string(std::strerror(EXDEV)) + " (errno " +
+                                   std::to_string(EXDEV) + ")");
+    EXPECT_EQ(ReadAll(report), "old report");
 }
 
 TEST_F(TextReportFile, FailsWhereNoFileCanBeMade) {
