@@ -176,8 +176,12 @@ bool WriteReportPdf(const QString& path, const LoadCalculation& calc) {
             return false;
     }
     const QByteArray& bytes = buffer.data();
-    return WriteReportFile(std::filesystem::path(path.toStdU16String()),
-                           std::string_view(bytes.constData(), bytes.size()));
+    const std::filesystem::path file(path.toStdU16String());
+    const FileWriteResult written =
+        WriteReportFile(file, std::string_view(bytes.constData(), bytes.size()));
+    if (!written)
+        LogWriteFailure("PDF report", file, written);
+    return static_cast<bool>(written);
 }
 
 }  // namespace zelk
