@@ -3,26 +3,14 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/best_of_runs.h"
+#include "bench/calc_fixture.h"
 #include "bench/text_rounding_reference.h"
 #include "calc/load_calculation.h"
 
 namespace {
 
 using zelk::bench::BestOfRuns;
-
-// Groups with the kind of inputs a user types: capacities of up to two decimals, demand and power
-// factors of two decimals, varying from group to group.
-void FillGroups(LoadCalculation& calc, int count) {
-    calc.Groups.clear();
-    for (int i = 0; i < count; ++i) {
-        const double ps = 0.25 + (i % 997) * 1.75;
-        const double kx = 0.2 + (i % 81) * 0.01;
-        const double cosPhi = 0.5 + (i % 51) * 0.01;
-        calc.AddGroup(std::make_unique<EquipmentGroup>(ps, kx, cosPhi, 0, 0, 0, 0, 0));
-    }
-    calc.GroupCount = count;
-    calc.CurrentGroup = 1;
-}
+using zelk::bench::FillGroups;
 
 void BM_CalculateAllGroups(benchmark::State& state) {
     LoadCalculation calc;
