@@ -2,6 +2,7 @@
 // with --check, runs the long randomized comparison of the two-decimal rounding instead.
 #include <benchmark/benchmark.h>
 
+#include <QApplication>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -9,6 +10,7 @@
 #include "bench/best_of_runs.h"
 #include "bench/goals.h"
 #include "bench/rounding_check.h"
+#include "platform/app_setup.h"
 
 namespace {
 
@@ -76,6 +78,11 @@ int RunCheck(int argc, char** argv) {
 int main(int argc, char** argv) {
     if (WantsCheck(argc, argv))
         return RunCheck(argc, argv);
+    // The windows are measured offscreen unless told otherwise, set up as the program sets up.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    zelk::SetUpApplication(app);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 2;

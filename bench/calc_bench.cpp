@@ -32,15 +32,4 @@ void BM_ReferenceCalculate(benchmark::State& state) {
 }
 BENCHMARK(BM_ReferenceCalculate)->Apply(BestOfRuns)->Arg(zelk::kMaxGroupCount);
 
-void BM_StepGroupCountToTheLimit(benchmark::State& state) {
-    for (auto _ : state) {
-        LoadCalculation calc;
-        calc.AddGroup(LoadCalculation::NewGroup());
-        calc.GroupCount = zelk::kMaxGroupCount;
-        calc.ApplyGroupCount(1);
-        benchmark::DoNotOptimize(calc.Groups.size());
-    }
-}
-BENCHMARK(BM_StepGroupCountToTheLimit)->Apply(BestOfRuns);
-
 }  // namespace

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <limits>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -87,6 +88,13 @@ struct Tally {
         std::printf("mismatch (%s): input %a (%.17g): got %a, text rounding gives %a\n", what,
                     input, input, got, expected);
     }
+    void TextMismatch(double input, const std::string& got, const std::string& expected) {
+        if (Mismatches.fetch_add(1) >= 20)
+            return;
+        std::lock_guard lock(PrintLock);
+        std::printf("mismatch (FormatFixed2): input %a: got \"%s\", printf gives \"%s\"\n", input,
+                    got.c_str(), expected.c_str());
+    }
 };
 
 void CheckValue(Tally& tally, const char* what, double v) {
@@ -94,6 +102,12 @@ void CheckValue(Tally& tally, const char* what, double v) {
     const double expected = ReferenceRoundTo2(v);
     if (!SameValue(got, expected))
         tally.Mismatch(what, v, got, expected);
+    if (std::isnan(v))
+        return;
+    const std::string text = zelk::FormatFixed2(v);
+    const std::string expectedText = ReferenceFixed2(v);
+    if (text != expectedText)
+        tally.TextMismatch(v, text, expectedText);
 }
 
 // Groups as a user types them (inputs of up to 4 decimals), calculated by the program and by the

@@ -12,8 +12,8 @@ struct CheckOptions {
     int Threads = 2;
 };
 
-// Compares RoundTo2 and Calculate with the reference over Values values; prints what it found.
-// Returns 0 when every value agreed bit for bit, 1 otherwise.
+// Compares RoundTo2, FormatFixed2 and Calculate with the reference over Values values; prints what
+// it found. Returns 0 when every value agreed bit for bit, 1 otherwise.
 int RunRoundingCheck(const CheckOptions& options);
 
 }  // namespace zelk::bench

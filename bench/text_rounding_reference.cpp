@@ -6,9 +6,21 @@
 
 namespace zelk::bench {
 
+namespace {
+
+// The longest "%.2f" text of a double is 309 digits, a sign, a point and two decimals.
+constexpr int kFixed2Room = 320;
+
+}  // namespace
+
+std::string ReferenceFixed2(double value) {
+    char text[kFixed2Room];
+    std::snprintf(text, sizeof text, "%.2f", value);
+    return text;
+}
+
 double ReferenceRoundTo2(double value) {
-    // The longest "%.2f" text of a double is 309 digits, a sign, a point and two decimals.
-    char text[320];
+    char text[kFixed2Room];
     std::snprintf(text, sizeof text, "%.2f", value);
     return std::strtod(text, nullptr);
 }

@@ -3,13 +3,15 @@
 // and the check mode compares the program's results with it value for value.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "calc/load_calculation.h"
 
 namespace zelk::bench {
 
-// "%.2f" written and read back, through the C library (the C locale is assumed).
+// "%.2f" written by the C library, and read back (the C locale is assumed).
+std::string ReferenceFixed2(double value);
 double ReferenceRoundTo2(double value);
 
 struct ReferenceResults {

@@ -4,8 +4,8 @@
 #include <cstddef>
 #include <utility>
 
-#include "platform/number_text.h"
 #include "platform/gbk_codec.h"
+#include "platform/number_text.h"
 
 namespace zelk {
 namespace {
@@ -31,6 +31,13 @@ constexpr std::array<const char*, 8> kUnits = {
 
 // Each value is followed by two spaces and the vertical line, which closes its cell.
 constexpr const char* kCellEnd = "  │";
+constexpr const char* kRowStart = "    │";
+constexpr const char* kTotalsStart = "    │ 总计 │";
+constexpr const char* kTotalsNoFactors = "  │     ---  │     ---  │";
+
+// "%8.2f" and "%4d".
+constexpr std::size_t kValueWidth = 8;
+constexpr std::size_t kNumberWidth = 4;
 
 struct RuleChars {
     const char* Left;
@@ -46,22 +53,6 @@ std::string Repeat(std::string_view piece, int times) {
     for (int i = 0; i < times; ++i)
         text += piece;
     return text;
-}
-
-// Right-aligned in at least `width` characters, as printf's field width does: a longer text
-// is kept whole and widens its cell.
-std::string PadLeft(std::string text, std::size_t width) {
-    if (text.size() < width)
-        text.insert(0, width - text.size(), ' ');
-    return text;
-}
-
-std::string Fixed8(double value) {
-    return PadLeft(FormatFixed2(value), 8);
-}
-
-std::string Integer4(int value) {
-    return PadLeft(ShowInteger(value), 4);
 }
 
 std::string Rule(const RuleChars& chars) {
@@ -86,52 +77,84 @@ std::string FixedTextRow(const std::array<const char*, 8>& insides) {
     return line;
 }
 
-std::string GroupRow(int number, const EquipmentGroup& g) {
-    std::string line = kIndent;
-    line += "│";
-    for (const std::string& cell : {Integer4(number), Fixed8(g.Ps), Fixed8(g.Kx), Fixed8(g.CosPhi),
-                                    Fixed8(g.Pjs), Fixed8(g.Qjs), Fixed8(g.Sjs), Fixed8(g.Ijs)}) {
-        line += cell;
-        line += kCellEnd;
+// The report's fixed texts, line ends included, in the encoding of the report. The numbers are
+// ASCII, the same bytes in UTF-8 and in GBK, so a report is these pieces and its numbers.
+struct ReportTexts {
+    std::string Head;  // from the first line down to the separator above the groups
+    std::string RowStart;
+    std::string CellEnd;
+    std::string RowEnd;      // the last cell's end and the line end
+    std::string TotalsHead;  // the separator below the groups and the totals row's start
+    std::string TotalsNoFactors;
+    std::string Foot;  // the totals row's end and the bottom border
+
+    template <typename Encode>
+    ReportTexts Encoded(Encode encode) const {
+        return {encode(Head),       encode(RowStart),        encode(CellEnd), encode(RowEnd),
+                encode(TotalsHead), encode(TotalsNoFactors), encode(Foot)};
     }
-    return line;
+};
+
+std::string Line(std::string_view text) {
+    return std::string(text) + kLineEnd;
 }
 
-std::string TotalsRow(const ReportTotals& totals) {
-    std::string line = kIndent;
-    line += "│ 总计 │";
-    line += Fixed8(totals.Capacity);
-    line += "  │     ---  │     ---  │";
-    for (double value : {totals.P, totals.Q, totals.S, totals.I}) {
-        line += Fixed8(value);
-        line += kCellEnd;
-    }
-    return line;
+ReportTexts Utf8Texts() {
+    ReportTexts t;
+    t.Head = Line("") + Line(std::string(kTitleIndent, ' ') + kTitle) + Line("") +
+             Line(Rule(kTopBorder)) + Line(FixedTextRow(kHeadings)) + Line(FixedTextRow(kUnits)) +
+             Line(Rule(kSeparator));
+    t.RowStart = kRowStart;
+    t.CellEnd = kCellEnd;
+    t.RowEnd = Line(kCellEnd);
+    t.TotalsHead = Line(Rule(kSeparator)) + kTotalsStart;
+    t.TotalsNoFactors = kTotalsNoFactors;
+    t.Foot = Line(kCellEnd) + Line(Rule(kBottomBorder));
+    return t;
 }
 
-void AddLine(std::string& text, std::string_view line) {
-    text += line;
-    text += kLineEnd;
+// Encoded once: a GBK character's bytes do not depend on its neighbours.
+const ReportTexts& GbkTexts() {
+    static const ReportTexts texts =
+        Utf8Texts().Encoded([](const std::string& utf8) { return EncodeReport(utf8); });
+    return texts;
+}
+
+// Room for a group's row: 100 bytes in GBK, 111 in UTF-8, line end included.
+constexpr std::size_t kRowBytes = 111;
+
+std::string Report(const LoadCalculation& calc, const ReportTexts& t) {
+    std::string text;
+    text.reserve(t.Head.size() + (calc.Groups.size() + 4) * kRowBytes);
+    text += t.Head;
+    long long number = 0;
+    for (const auto& group : calc.Groups) {
+        const EquipmentGroup& g = *group;
+        text += t.RowStart;
+        AppendInteger(text, ++number, kNumberWidth);
+        for (double value : {g.Ps, g.Kx, g.CosPhi, g.Pjs, g.Qjs, g.Sjs, g.Ijs}) {
+            text += t.CellEnd;
+            AppendFixed2(text, value, kValueWidth);
+        }
+        text += t.RowEnd;
+    }
+    const ReportTotals totals = calc.Totals();
+    text += t.TotalsHead;
+    AppendFixed2(text, totals.Capacity, kValueWidth);
+    text += t.TotalsNoFactors;
+    AppendFixed2(text, totals.P, kValueWidth);
+    for (double value : {totals.Q, totals.S, totals.I}) {
+        text += t.CellEnd;
+        AppendFixed2(text, value, kValueWidth);
+    }
+    text += t.Foot;
+    return text;
 }
 
 }  // namespace
 
 std::string TextReportUtf8(const LoadCalculation& calc) {
-    std::string text;
-    AddLine(text, "");
-    AddLine(text, std::string(kTitleIndent, ' ') + kTitle);
-    AddLine(text, "");
-    AddLine(text, Rule(kTopBorder));
-    AddLine(text, FixedTextRow(kHeadings));
-    AddLine(text, FixedTextRow(kUnits));
-    AddLine(text, Rule(kSeparator));
-    int number = 0;
-    for (const auto& group : calc.Groups)
-        AddLine(text, GroupRow(++number, *group));
-    AddLine(text, Rule(kSeparator));
-    AddLine(text, TotalsRow(calc.Totals()));
-    AddLine(text, Rule(kBottomBorder));
-    return text;
+    return Report(calc, Utf8Texts());
 }
 
 std::string EncodeReport(std::string_view utf8) {
@@ -142,7 +165,7 @@ std::string EncodeReport(std::string_view utf8) {
 }
 
 std::string TextReport(const LoadCalculation& calc) {
-    return EncodeReport(TextReportUtf8(calc));
+    return Report(calc, GbkTexts());
 }
 
 }  // namespace zelk

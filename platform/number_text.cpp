@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <system_error>
 
@@ -123,13 +125,12 @@ double NearestInteger(double x) {
     return std::copysign(whole, x);
 }
 
-// "%.2f" prints the integer N nearest to the exact value × 100 (halves to even) as N/100, and
-// reading it back gives the double nearest to N/100. Here N is found without a text and N / 100
-// is one correctly rounded division of the same exact quotient, so the result is the same double.
-// The product scaled = value × 100 is rounded, but within half a step of the exact one; its
-// nearest integer is N unless scaled is exactly halfway, where the product's rounding error
-// (exact through fma) says on which side of the half the exact product lay.
-double RoundToHundredths(double value) {
+// "%.2f" prints N/100, with N the integer nearest to the exact value × 100 (halves to even).
+// For |value| < kHundredthsExactBelow this finds N without a text: the product
+// scaled = value × 100 is rounded, but within half a step of the exact one, so its nearest
+// integer is N unless scaled is exactly halfway; there the product's rounding error (exact through
+// fma) says on which side of the half the exact product lay. The sign of a zero N is value's.
+double NearestHundredths(double value) {
     const double scaled = value * 100;
     double whole = NearestInteger(scaled);
     const double off = scaled - whole;  // exact: whole lies within 0.5 of scaled
@@ -141,7 +142,56 @@ double RoundToHundredths(double value) {
             whole -= 1;
         // error == 0: a true half, and NearestInteger already chose the even neighbour.
     }
-    return whole / 100;
+    return whole;
+}
+
+// Reading "%.2f" back gives the double nearest to N/100; N / 100 is one correctly rounded
+// division of the same exact quotient, so it is the same double.
+double RoundToHundredths(double value) {
+    return NearestHundredths(value) / 100;
+}
+
+// The longest "%.2f" text of a double: 309 digits, a sign, a point and two decimals.
+constexpr std::size_t kFixed2MaxLength = 313;
+
+// "%.2f" of a value below kHundredthsExactBelow: N's digits with a point before the last two,
+// and a minus sign for every negative value, as printf writes "-0.00".
+std::size_t WriteSmallFixed2(double value, char* out) {
+    char digits[24];
+    char* p = digits + sizeof digits;
+    auto n = static_cast<std::uint64_t>(std::fabs(NearestHundredths(value)));
+    for (int i = 0; i < 2; ++i, n /= 10)
+        *--p = static_cast<char>('0' + n % 10);
+    *--p = '.';
+    do {
+        *--p = static_cast<char>('0' + n % 10);
+        n /= 10;
+    } while (n != 0);
+    if (std::signbit(value))
+        *--p = '-';
+    const auto length = static_cast<std::size_t>(digits + sizeof digits - p);
+    std::memcpy(out, p, length);
+    return length;
+}
+
+// "%.2f" of any value into out (kFixed2MaxLength bytes at least); returns the length.
+std::size_t WriteFixed2(double value, char* out) {
+    if (std::fabs(value) < kHundredthsExactBelow)
+        return WriteSmallFixed2(value, out);
+    if (std::isfinite(value)) {
+        const auto [end, ec] =
+            std::to_chars(out, out + kFixed2MaxLength, value, std::chars_format::fixed, 2);
+        return ec == std::errc() ? static_cast<std::size_t>(end - out) : 0;
+    }
+    const std::string_view text = std::isnan(value) ? "nan" : (value < 0 ? "-inf" : "inf");
+    std::memcpy(out, text.data(), text.size());
+    return text.size();
+}
+
+void AppendPadded(std::string& out, const char* text, std::size_t length, std::size_t width) {
+    if (length < width)
+        out.append(width - length, ' ');
+    out.append(text, length);
 }
 
 template <typename... Args>
@@ -201,15 +251,25 @@ std::string ShowDouble(double value) {
 }
 
 std::string FormatFixed2(double value) {
-    if (!std::isfinite(value))
-        return std::isnan(value) ? "nan" : (value < 0 ? "-inf" : "inf");
-    return ToChars(value, std::chars_format::fixed, 2);
+    char text[kFixed2MaxLength];
+    return std::string(text, WriteFixed2(value, text));
+}
+
+void AppendFixed2(std::string& out, double value, std::size_t width) {
+    char text[kFixed2MaxLength];
+    AppendPadded(out, text, WriteFixed2(value, text), width);
+}
+
+void AppendInteger(std::string& out, long long value, std::size_t width) {
+    char text[24];
+    const auto [end, ec] = std::to_chars(text, text + sizeof text, value);
+    AppendPadded(out, text, ec == std::errc() ? static_cast<std::size_t>(end - text) : 0, width);
 }
 
 double RoundTo2ByText(double value) {
     if (!std::isfinite(value))
         return value;
-    return LeadingNumber(FormatFixed2(value));
+    return LeadingNumber(ToChars(value, std::chars_format::fixed, 2));
 }
 
 double RoundTo2(double value) {

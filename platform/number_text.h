@@ -28,6 +28,10 @@ std::string ShowInteger(long long value);
 std::string ShowDouble(double value);
 // "%.2f": what reports and stored results use.
 std::string FormatFixed2(double value);
+// "%*.2f" and "%*lld" appended to out: right-aligned in at least width characters, a longer
+// text kept whole.
+void AppendFixed2(std::string& out, double value, std::size_t width);
+void AppendInteger(std::string& out, long long value, std::size_t width);
 
 // The value written as "%.2f" and read back: two-decimal rounding of stored results. Bit for bit
 // the result of RoundTo2ByText, without writing a text for any value below 2^45 in magnitude.

@@ -194,6 +194,19 @@ TEST(TextReport, NumbersIgnoreADecimalCommaLocale) {
     EXPECT_NE(report.find("  132.94  │"), std::string::npos);
 }
 
+// The file is made from pieces encoded once; it must be the UTF-8 report encoded whole, for
+// values of every width and sign, negative zero and results of any size included.
+TEST(TextReport, IsTheUtf8ReportInGbk) {
+    Calc calc({}, 0.85, "0.22");
+    const double values[] = {0, -0.0, -0.001, 0.005, 1.005, 99999.99, 1e20, -123456.785, 7};
+    for (double a : values) {
+        for (double b : values)
+            calc.AddGroup(std::make_unique<EquipmentGroup>(a, b, 0.8, 0, b, a, -b, a + b));
+    }
+    calc.GroupCount = static_cast<int>(calc.Groups.size());
+    EXPECT_EQ(zelk::TextReport(calc), Gbk(zelk::TextReportUtf8(calc)));
+}
+
 TEST(TextReportEncoding, RefusesATextThatGbkCannotHold) {
     EXPECT_THROW(zelk::EncodeReport("总计 \xF0\x9F\x98\x80"), zelk::ReportEncodingError);
 }

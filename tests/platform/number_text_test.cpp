@@ -121,8 +121,18 @@ std::uint64_t Bits(double value) {
     return std::bit_cast<std::uint64_t>(value);
 }
 
-// RoundTo2 must give the very double of the text rounding, the sign of a zero included.
+std::string PrintfFixed2(double value) {
+    char text[400];
+    std::snprintf(text, sizeof text, "%.2f", value);
+    return text;
+}
+
+// RoundTo2 must give the very double of the text rounding, the sign of a zero included, and
+// FormatFixed2 the very text of printf.
 void ExpectSameAsText(double value) {
+    if (!std::isnan(value)) {
+        EXPECT_EQ(zelk::FormatFixed2(value), PrintfFixed2(value)) << std::hexfloat << value;
+    }
     const double want = ThroughPrintf(value);
     const double got = zelk::RoundTo2(value);
     if (std::isnan(want)) {
@@ -216,6 +226,25 @@ TEST(RoundTo2, AgreesWithTheTextAroundEveryHalfCent) {
         if (HasFailure())
             return;
     }
+}
+
+TEST(AppendFixed2, RightAlignsAsAFieldWidthDoes) {
+    struct Case {
+        double value;
+        std::size_t width;
+        const char* text;
+    };
+    for (const Case& c : {Case{1.5, 8, "    1.50"}, Case{-0.001, 8, "   -0.00"},
+                          Case{123456789.125, 8, "123456789.12"}, Case{0.005, 0, "0.01"},
+                          Case{1e20, 8, "100000000000000000000.00"}}) {
+        std::string out = "|";
+        zelk::AppendFixed2(out, c.value, c.width);
+        EXPECT_EQ(out, std::string("|") + c.text);
+    }
+    std::string out;
+    zelk::AppendInteger(out, 7, 4);
+    zelk::AppendInteger(out, 123456, 4);
+    EXPECT_EQ(out, "   7123456");
 }
 
 TEST(RangeMessage, WritesItsBounds) {
