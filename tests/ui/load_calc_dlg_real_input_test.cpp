@@ -1,0 +1,76 @@
+// The main dialog driven by real mouse and keys on an X server, where a message box that comes up
+// during a press takes the button's release, and an arrow takes no focus.
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QPointer>
+#include <QTest>
+#include <QToolButton>
+
+#include "calc/load_calc_dlg.h"
+#include "platform/up_down.h"
+#include "res/templates/dlg_102_ids.h"
+#include "tests/support/message_boxes.h"
+#include "tests/support/real_input.h"
+
+namespace {
+
+using namespace zelk::res::dlg102;
+using zelk::test::ById;
+using zelk::test::RealInput;
+using zelk::test::RealMessageBoxAnswerer;
+
+class MainDialogRealInput : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const QString missing = RealInput::Missing();
+        if (!missing.isEmpty())
+            GTEST_SKIP() << missing.toStdString();
+        dlg_ = new CLoadCalcDlg();
+        dlg_->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(dlg_));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dlg_));
+    }
+    void TearDown() override { delete dlg_.data(); }
+
+    QLineEdit* Edit(int id) { return ById<QLineEdit>(dlg_, id); }
+    // Lets the server's events arrive and be handled.
+    void Settle(int ms = 150) { QTest::qWait(ms); }
+
+    QPointer<CLoadCalcDlg> dlg_;
+};
+
+TEST_F(MainDialogRealInput, AnArrowHeldIntoAMessageStopsWithIt) {
+    ASSERT_TRUE(RealInput::Click(Edit(kKxEdit)));
+    Settle();
+    ASSERT_EQ(QApplication::focusWidget(), Edit(kKxEdit));
+    ASSERT_TRUE(RealInput::Key(QStringLiteral("ctrl+a")));
+    ASSERT_TRUE(RealInput::Type(QStringLiteral("abc")));
+    Settle();
+    ASSERT_EQ(Edit(kKxEdit)->text(), QStringLiteral("abc"));
+
+    // The user holds the up arrow of the group count; the first repeated step reads the fields
+    // and the message comes up; the user lets go of the arrow and then clicks 确定.
+    QToolButton* up = ById<zelk::UpDownControl>(dlg_, kGroupCountSpin)->UpArrow();
+    RealMessageBoxAnswerer answerer([] { RealInput::Release(); });
+    ASSERT_TRUE(RealInput::MoveTo(up));
+    ASSERT_TRUE(RealInput::Press());
+    for (int waited = 0; answerer.Texts().isEmpty() && waited < 3000; waited += 50)
+        QTest::qWait(50);
+    ASSERT_EQ(answerer.Texts(), QStringList{QStringLiteral("请键入一个数。")});
+    Settle(300);
+    const int countAfterTheMessage = dlg_->GroupCount;
+    EXPECT_LE(countAfterTheMessage, 2);
+    Settle(up->autoRepeatDelay() + 10 * up->autoRepeatInterval());
+    EXPECT_EQ(dlg_->GroupCount, countAfterTheMessage) << "the arrow stepped by itself";
+    EXPECT_FALSE(up->isDown()) << "the arrow looks pressed";
+    EXPECT_EQ(answerer.Texts().size(), 1);
+
+    // A quick click afterwards steps once.
+    ASSERT_TRUE(RealInput::Click(up));
+    Settle();
+    EXPECT_EQ(dlg_->GroupCount, countAfterTheMessage + 1);
+    EXPECT_EQ(static_cast<int>(dlg_->Groups.size()), dlg_->GroupCount);
+}
+
+}  // namespace
