@@ -1,0 +1,253 @@
+#include "lists/calc_command.h"
+
+#include "lists/equipment_list.h"
+#include "lists/load_table_xlsx.h"
+#include "output/report_file.h"
+#include "output/text_report.h"
+#include "platform/number_text.h"
+
+#ifndef ZELK_VERSION
+#define ZELK_VERSION "0"
+#endif
+
+namespace zelk {
+namespace {
+
+ParsedArguments Usage(std::string message) {
+    ParsedArguments parsed;
+    parsed.What = ParsedArguments::Kind::Usage;
+    parsed.Message = std::move(message);
+    return parsed;
+}
+
+std::string Quoted(const std::string& text) {
+    return "“" + text + "”";
+}
+
+// Splits "--name=value" into its name and value; other arguments stay whole.
+std::pair<std::string, std::optional<std::string>> OptionParts(const std::string& arg) {
+    const std::size_t equals = arg.find('=');
+    if (arg.rfind("--", 0) != 0 || equals == std::string::npos)
+        return {arg, std::nullopt};
+    return {arg.substr(0, equals), arg.substr(equals + 1)};
+}
+
+// What an option's value means; an empty text when the value is taken.
+std::string TakeOptionValue(CalcOptions& calc, const std::string& name, const std::string& value) {
+    if (name == "--voltage") {
+        if (value != kVoltageThreePhase && value != kVoltageSinglePhase)
+            return "选项“--voltage”只能是0.38或0.22，不是" + Quoted(value) + "。";
+        calc.Voltage = value;
+        return {};
+    }
+    if (name == "--kt") {
+        const std::optional<double> kt = ReadDoubleText(value);
+        if (!kt || !LoadCalculation::IsValidKt(*kt))
+            return "选项“--kt”应是0到1之间的数，不是" + Quoted(value) + "。";
+        calc.Kt = *kt;
+        return {};
+    }
+    std::optional<std::string>* file = name == "--txt"    ? &calc.Txt
+                                       : name == "--xlsx" ? &calc.Xlsx
+                                       : name == "--csv"  ? &calc.Csv
+                                                          : &calc.Pdf;
+    if (value.empty())
+        return "选项" + Quoted(name) + "缺少文件名。";
+    *file = value;
+    return {};
+}
+
+bool IsValueOption(const std::string& name) {
+    for (const char* known : {"--voltage", "--kt", "--txt", "--xlsx", "--csv", "--pdf"})
+        if (name == known)
+            return true;
+    return false;
+}
+
+ParsedArguments ParseCalc(const std::vector<std::string>& args) {
+    ParsedArguments parsed;
+    parsed.What = ParsedArguments::Kind::Calc;
+    std::vector<std::string> given;
+    bool optionsEnd = false;
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (!optionsEnd && (arg == "--help" || arg == "-h")) {
+            parsed.What = ParsedArguments::Kind::Help;
+            return parsed;
+        }
+        if (!optionsEnd && arg == "--") {
+            optionsEnd = true;
+            continue;
+        }
+        if (optionsEnd || arg.empty() || arg[0] != '-' || arg == "-") {
+            if (!parsed.Calc.List.empty())
+                return Usage("只能给出一个设备表，却有" + Quoted(parsed.Calc.List) + "和" +
+                             Quoted(arg) + "。");
+            parsed.Calc.List = arg;
+            continue;
+        }
+        auto [name, value] = OptionParts(arg);
+        if (!IsValueOption(name))
+            return Usage("未知的选项" + Quoted(name) + "。");
+        for (const std::string& earlier : given)
+            if (earlier == name)
+                return Usage("选项" + Quoted(name) + "给出了两次。");
+        given.push_back(name);
+        if (!value) {
+            if (i + 1 >= args.size())
+                return Usage("选项" + Quoted(name) + "后缺少值。");
+            value = args[++i];
+        }
+        if (std::string problem = TakeOptionValue(parsed.Calc, name, *value); !problem.empty())
+            return Usage(problem);
+    }
+    if (parsed.Calc.List.empty())
+        return Usage("缺少设备表：zelk calc 设备表.csv [选项]。");
+    return parsed;
+}
+
+std::string FaultText(const LoadCalculation& calc, const CalculationFault& fault) {
+    switch (fault.What) {
+        case CalculationFault::Kind::Voltage:
+            return "额定电压Ue" + Quoted(calc.Ue) + "不是大于0的数值，无法计算。";
+        case CalculationFault::Kind::Totals:
+            return "各组计算负荷的合计超出数值范围，无法计算。";
+        default:
+            return "第" + ShowInteger(fault.Group) + "组设备的计算负荷超出数值范围，无法计算。";
+    }
+}
+
+void PrintTotals(const LoadCalculation& calc, std::ostream& out) {
+    const ReportTotals totals = calc.Totals();
+    out << "设备组数: " << calc.Groups.size() << "\n"
+        << "额定电压Ue: " << calc.Ue << " kV (" << (calc.PhaseMode == 0 ? "三相" : "单相") << ")\n"
+        << "同时系数Kt: " << ShowDouble(calc.Kt) << "\n"
+        << "设备容量Ps: " << FormatFixed2(totals.Capacity) << " kW\n"
+        << "有功计算负荷Pjs: " << FormatFixed2(totals.P) << " kW\n"
+        << "无功计算负荷Qjs: " << FormatFixed2(totals.Q) << " kvar\n"
+        << "视在计算负荷Sjs: " << FormatFixed2(totals.S) << " kVA\n"
+        << "计算电流Ijs: " << FormatFixed2(totals.I) << " A\n";
+}
+
+ListFault WriteTextReport(const std::string& path, const LoadCalculation& calc) {
+    ListFault fault;
+    try {
+        if (WriteReportFile(path, TextReport(calc)))
+            return fault;
+        fault.Message = "无法写入文件" + QuotedFileName(path) + "。";
+    } catch (const ReportEncodingError& error) {
+        fault.Message = error.what();
+    }
+    fault.What = ListFault::Kind::Unwritable;
+    return fault;
+}
+
+}  // namespace
+
+ParsedArguments ParseArguments(const std::vector<std::string>& args) {
+    if (args.empty())
+        return {};
+    const std::string& first = args.front();
+    if (first == "--help" || first == "-h") {
+        ParsedArguments parsed;
+        parsed.What = ParsedArguments::Kind::Help;
+        return parsed;
+    }
+    if (first == "--version") {
+        ParsedArguments parsed;
+        parsed.What = ParsedArguments::Kind::Version;
+        return parsed;
+    }
+    if (first == "calc")
+        return ParseCalc(args);
+    // Qt's own options (-platform, -style, …) go to the windows.
+    if (first[0] == '-')
+        return {};
+    return Usage("未知的命令" + Quoted(first) + "。");
+}
+
+std::string HelpText() {
+    return "用法:\n"
+           "  zelk                        启动负荷计算\n"
+           "  zelk calc 设备表.csv [选项]  不开窗口计算设备表: 显示总计, 写出所选的文件\n"
+           "  zelk --help                 显示本帮助\n"
+           "  zelk --version              显示版本\n"
+           "\n"
+           "calc 的选项:\n"
+           "  --voltage 0.38|0.22  额定电压Ue (kV): 0.38 三相 (默认), 0.22 单相\n"
+           "  --kt K               同时系数Kt, 0到1之间 (默认 1)\n"
+           "  --txt 文件.txt       文本计算书 (GBK), 与“输出计算文件”相同\n"
+           "  --xlsx 文件.xlsx     负荷计算表 (Excel), 总计为公式\n"
+           "  --csv 文件.csv       各组设备及计算结果 (CSV, UTF-8)\n"
+           "  --pdf 文件.pdf       打印报表 (PDF)\n"
+           "\n"
+           "设备表: CSV 文件 (UTF-8 或 GBK, 逗号或分号分隔), 第一行为列名, 至少有\n"
+           "设备容量Ps(kW)、需用系数Kx、功率因数cosφ 三列 (也可写 Ps、Kx、cosφ),\n"
+           "每行一组设备, 最多 " +
+           ShowInteger(kMaxGroupCount) +
+           " 行.\n"
+           "\n"
+           "退出状态: 0 成功; 1 文件无法读取或写入; 2 参数错误.\n";
+}
+
+std::string VersionText() {
+    return std::string("zelk (负荷计算) ") + ZELK_VERSION + "\n";
+}
+
+int RunCalc(const CalcOptions& options, std::ostream& out, std::ostream& err,
+            const PdfWriter& writePdf) {
+    const EquipmentList list = ReadEquipmentList(options.List);
+    if (list.Fault) {
+        err << "zelk: " << list.Fault.Message << "\n";
+        return kExitFileFailed;
+    }
+    LoadCalculation calc;
+    calc.Ue = options.Voltage;
+    calc.Kt = options.Kt;
+    ReplaceGroups(calc, list.Rows);
+    if (const CalculationFault fault = calc.Calculate()) {
+        err << "zelk: " << QuotedFileName(options.List) << ": " << FaultText(calc, fault) << "\n";
+        return kExitFileFailed;
+    }
+    PrintTotals(calc, out);
+
+    int status = kExitOk;
+    const auto report = [&](const ListFault& fault) {
+        if (fault) {
+            err << "zelk: " << fault.Message << "\n";
+            status = kExitFileFailed;
+        }
+    };
+    if (options.Txt)
+        report(WriteTextReport(*options.Txt, calc));
+    if (options.Csv)
+        report(WriteEquipmentList(*options.Csv, calc));
+    if (options.Xlsx)
+        report(WriteLoadTableXlsx(*options.Xlsx, calc));
+    if (options.Pdf)
+        report(writePdf(calc, *options.Pdf));
+    return status;
+}
+
+std::optional<int> RunArguments(const std::vector<std::string>& args, std::ostream& out,
+                                std::ostream& err, const PdfWriter& writePdf) {
+    const ParsedArguments parsed = ParseArguments(args);
+    switch (parsed.What) {
+        case ParsedArguments::Kind::Windows:
+            return std::nullopt;
+        case ParsedArguments::Kind::Help:
+            out << HelpText();
+            return kExitOk;
+        case ParsedArguments::Kind::Version:
+            out << VersionText();
+            return kExitOk;
+        case ParsedArguments::Kind::Usage:
+            err << "zelk: " << parsed.Message << "\n用法见“zelk --help”。\n";
+            return kExitUsage;
+        case ParsedArguments::Kind::Calc:
+            break;
+    }
+    return RunCalc(parsed.Calc, out, err, writePdf);
+}
+
+}  // namespace zelk

@@ -1,0 +1,63 @@
+// The command line: `zelk calc LIST.csv [options]` calculates an equipment list and writes its
+// reports without a window; `zelk --help` and `zelk --version`. Anything else starts the windows.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "calc/load_calculation.h"
+#include "lists/list_fault.h"
+
+namespace zelk {
+
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitFileFailed = 1;  // a file could not be read or written
+inline constexpr int kExitUsage = 2;       // the arguments are wrong
+
+struct CalcOptions {
+    std::string List;
+    std::string Voltage = kVoltageThreePhase;
+    double Kt = 1.0;
+    std::optional<std::string> Txt;
+    std::optional<std::string> Xlsx;
+    std::optional<std::string> Csv;
+    std::optional<std::string> Pdf;
+};
+
+struct ParsedArguments {
+    enum class Kind {
+        Windows,  // not ours: the program starts its windows with these arguments
+        Help,
+        Version,
+        Calc,
+        Usage,  // wrong arguments; Message says what is wrong
+    };
+    Kind What = Kind::Windows;
+    CalcOptions Calc;
+    std::string Message;
+};
+
+// `args` without the program's name.
+ParsedArguments ParseArguments(const std::vector<std::string>& args);
+
+std::string HelpText();
+std::string VersionText();
+
+// Writes the printed report of `calc` as a PDF file. It needs the drawing of the windows' layer,
+// so the caller brings it.
+using PdfWriter = std::function<ListFault(const LoadCalculation& calc, const std::string& path)>;
+
+// Reads the list, calculates, prints the totals to `out` and writes the files asked for; every
+// failure goes to `err`, naming its file. kExitOk, or kExitFileFailed when anything failed (the
+// other files are still written).
+int RunCalc(const CalcOptions& options, std::ostream& out, std::ostream& err,
+            const PdfWriter& writePdf);
+
+// The whole command line: nullopt when the windows are to start, else the exit status.
+std::optional<int> RunArguments(const std::vector<std::string>& args, std::ostream& out,
+                                std::ostream& err, const PdfWriter& writePdf);
+
+}  // namespace zelk

@@ -1,0 +1,46 @@
+#include "lists/command_line.h"
+
+#include <QByteArray>
+#include <QGuiApplication>
+#include <QString>
+
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "lists/calc_command.h"
+#include "output/report_painter.h"
+
+namespace zelk {
+namespace {
+
+// The printed report drawn by the print window's routine into a PDF. Qt draws without a
+// display on its offscreen platform, and no window is made.
+ListFault WritePdf(const LoadCalculation& calc, const std::string& path) {
+    std::unique_ptr<QGuiApplication> app;
+    if (QCoreApplication::instance() == nullptr) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        static int argc = 1;
+        static char name[] = "zelk";
+        static char* argv[] = {name, nullptr};
+        app = std::make_unique<QGuiApplication>(argc, argv);
+    }
+    ListFault fault;
+    if (!WriteReportPdf(QString::fromStdString(path), calc)) {
+        fault.What = ListFault::Kind::Unwritable;
+        fault.Message = "无法写入文件" + QuotedFileName(path) + "。";
+    }
+    return fault;
+}
+
+}  // namespace
+
+std::optional<int> RunCommandLine(int argc, char** argv) {
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i)
+        args.emplace_back(argv[i]);
+    return RunArguments(args, std::cout, std::cerr, WritePdf);
+}
+
+}  // namespace zelk

@@ -1,0 +1,73 @@
+// Equipment lists as CSV files: a list read from a spreadsheet's CSV into the groups of a
+// calculation, and the groups with their results written as CSV. Text is UTF-8 with a byte-order
+// mark, or GBK; cells are separated by commas or semicolons; the first row names the columns in
+// Chinese or English, in any order.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "calc/load_calculation.h"
+#include "lists/list_fault.h"
+
+namespace zelk {
+
+// Larger files are refused unread: the largest list (kMaxGroupCount rows) is a few megabytes.
+inline constexpr std::size_t kMaxListFileBytes = 64u << 20;
+
+enum class ListEncoding {
+    Utf8Bom,  // UTF-8 with a byte-order mark, as spreadsheets write "CSV UTF-8"
+    Utf8,     // UTF-8 without one (read only; written files carry the mark)
+    Gbk,      // code page 936, as spreadsheets on a Chinese desktop write "CSV"
+};
+
+struct ListFormat {
+    ListEncoding Encoding = ListEncoding::Utf8Bom;
+    char Delimiter = ',';  // ',' or ';'
+};
+
+// One row of a list: the inputs of one group.
+struct EquipmentRow {
+    double Ps = 0;
+    double Kx = 1.0;
+    double CosPhi = 1.0;
+};
+
+struct EquipmentList {
+    std::vector<EquipmentRow> Rows;
+    ListFormat Format;  // as the file was written, so that a list can be written back alike
+    ListFault Fault;    // on a fault Rows is empty: nothing of a bad list is taken
+};
+
+// Reads a list from the bytes of a CSV file. Needed columns: Ps, Kx and cosφ (columns of the
+// results, 序号, tanφ and columns of the user's own are passed over). Every value must be a
+// number that the dialog's input rules accept (Ps ≥ 0, 0 ≤ Kx ≤ 1, 0 < cosφ ≤ 1); rows with no
+// cells at all are skipped; at most kMaxGroupCount rows.
+EquipmentList ParseEquipmentList(std::string_view bytes);
+// The same from a file; the messages name it.
+EquipmentList ReadEquipmentList(const std::filesystem::path& path);
+
+// The groups of `calc` with their stored results, in the given form, CR LF line ends. The inputs
+// are written as the dialog shows them (up to 15 digits), so that a list read back and written
+// again gives the same bytes; results and tanφ with two decimals.
+std::string EquipmentListCsv(const LoadCalculation& calc, const ListFormat& format = {});
+// Writes that text to the file; an existing file is replaced only by a complete new one.
+ListFault WriteEquipmentList(const std::filesystem::path& path, const LoadCalculation& calc,
+                             const ListFormat& format = {});
+
+// Makes the rows the groups of `calc`, with zero results, and shows group 1; the voltage and Kt
+// stay. `rows` must not be empty nor longer than kMaxGroupCount.
+void ReplaceGroups(LoadCalculation& calc, const std::vector<EquipmentRow>& rows);
+
+// The header texts of the load table, shared by the CSV and the spreadsheet.
+inline constexpr const char* kLoadTableHeader[] = {
+    "序号",        "设备容量Ps(kW)", "需用系数Kx",   "功率因数cosφ", "tanφ",
+    "有功Pjs(kW)", "无功Qjs(kvar)",  "视在Sjs(kVA)", "电流Ijs(A)",
+};
+
+// tanφ of a power factor, as the table shows it.
+double TanPhi(double cosPhi);
+
+}  // namespace zelk
