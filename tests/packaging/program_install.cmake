@@ -45,6 +45,13 @@ if(libraries MATCHES "liboxlindp\\.so\\.0 => ([^\n]*) \\(0x")
     endif()
 endif()
 
+# And it runs from there, with no display: its version needs no window.
+execute_process(COMMAND env -u LD_LIBRARY_PATH -u DISPLAY -u WAYLAND_DISPLAY ${program} --version
+    OUTPUT_VARIABLE version RESULT_VARIABLE status ERROR_VARIABLE errors)
+if(NOT status EQUAL 0 OR NOT version MATCHES "^zelk ")
+    message(FATAL_ERROR "the installed zelk does not run: ${status} ${version}${errors}")
+endif()
+
 foreach(file share/applications/com.quorvane.zelk.desktop
              share/metainfo/com.quorvane.zelk.metainfo.xml
              share/icons/hicolor/scalable/apps/com.quorvane.zelk.svg

@@ -1,0 +1,204 @@
+#include "lists/calc_command.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "lists/equipment_list.h"
+#include "output/text_report.h"
+#include "tests/support/scratch_files.h"
+
+namespace {
+
+using storage_test::ReadFile;
+using storage_test::ScratchDir;
+using storage_test::WriteFile;
+using zelk::ParsedArguments;
+using Kind = zelk::ParsedArguments::Kind;
+
+// --- Arguments -------------------------------------------------------------------------------
+
+struct ArgumentsCase {
+    const char* Name;
+    std::vector<std::string> Args;
+    Kind Expected;
+    const char* Message;  // a part of the usage message, for Kind::Usage
+};
+
+// Test lists and failures name the case, not its bytes.
+void PrintTo(const ArgumentsCase& c, std::ostream* os) {
+    *os << c.Name;
+}
+
+class ParsesArguments : public ::testing::TestWithParam<ArgumentsCase> {};
+
+TEST_P(ParsesArguments, AsTheUserMeantThem) {
+    const ArgumentsCase& c = GetParam();
+    const ParsedArguments parsed = zelk::ParseArguments(c.Args);
+    EXPECT_EQ(parsed.What, c.Expected) << parsed.Message;
+    EXPECT_NE(parsed.Message.find(c.Message), std::string::npos) << parsed.Message;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CommandLine, ParsesArguments,
+    ::testing::Values(
+        ArgumentsCase{"NoneStartTheWindows", {}, Kind::Windows, ""},
+        ArgumentsCase{"QtsOwnOptionsGoToTheWindows", {"-platform", "xcb"}, Kind::Windows, ""},
+        ArgumentsCase{"Help", {"--help"}, Kind::Help, ""},
+        ArgumentsCase{"ShortHelp", {"-h"}, Kind::Help, ""},
+        ArgumentsCase{"HelpOfCalc", {"calc", "a.csv", "--help"}, Kind::Help, ""},
+        ArgumentsCase{"Version", {"--version"}, Kind::Version, ""},
+        ArgumentsCase{"AList", {"calc", "a.csv"}, Kind::Calc, ""},
+        ArgumentsCase{"AnUnknownCommand", {"rechnen"}, Kind::Usage, "未知的命令“rechnen”"},
+        ArgumentsCase{"NoList", {"calc", "--kt", "0.9"}, Kind::Usage, "缺少设备表"},
+        ArgumentsCase{"TwoLists", {"calc", "a.csv", "b.csv"}, Kind::Usage, "只能给出一个设备表"},
+        ArgumentsCase{
+            "AnUnknownOption", {"calc", "a.csv", "--ue", "0.38"}, Kind::Usage, "未知的选项“--ue”"},
+        ArgumentsCase{"AnOptionWithoutItsValue",
+                      {"calc", "a.csv", "--txt"},
+                      Kind::Usage,
+                      "选项“--txt”后缺少值"},
+        ArgumentsCase{
+            "AnEmptyFileName", {"calc", "a.csv", "--pdf="}, Kind::Usage, "选项“--pdf”缺少文件名"},
+        ArgumentsCase{"AnOptionTwice",
+                      {"calc", "a.csv", "--csv", "x", "--csv=y"},
+                      Kind::Usage,
+                      "选项“--csv”给出了两次"},
+        ArgumentsCase{"AVoltageNotOffered",
+                      {"calc", "a.csv", "--voltage", "0.4"},
+                      Kind::Usage,
+                      "只能是0.38或0.22，不是“0.4”"},
+        ArgumentsCase{"AKtAboveOne",
+                      {"calc", "a.csv", "--kt", "1.5"},
+                      Kind::Usage,
+                      "应是0到1之间的数，不是“1.5”"},
+        ArgumentsCase{
+            "AKtThatIsNoNumber", {"calc", "a.csv", "--kt=abc"}, Kind::Usage, "不是“abc”"}),
+    [](const ::testing::TestParamInfo<ArgumentsCase>& info) {
+        return std::string(info.param.Name);
+    });
+
+TEST(CommandLineArguments, TakesEveryOptionInBothSpellings) {
+    const ParsedArguments parsed =
+        zelk::ParseArguments({"calc", "--voltage=0.22", "--kt", "0.75", "--txt", "r.txt",
+                              "--xlsx=t.xlsx", "--csv", "l.csv", "--pdf", "p.pdf", "--", "-a.csv"});
+    ASSERT_EQ(parsed.What, Kind::Calc) << parsed.Message;
+    EXPECT_EQ(parsed.Calc.List, "-a.csv");
+    EXPECT_EQ(parsed.Calc.Voltage, "0.22");
+    EXPECT_EQ(parsed.Calc.Kt, 0.75);
+    EXPECT_EQ(parsed.Calc.Txt, "r.txt");
+    EXPECT_EQ(parsed.Calc.Xlsx, "t.xlsx");
+    EXPECT_EQ(parsed.Calc.Csv, "l.csv");
+    EXPECT_EQ(parsed.Calc.Pdf, "p.pdf");
+}
+
+TEST(CommandLineArguments, DefaultsAreThoseOfANewCalculation) {
+    const ParsedArguments parsed = zelk::ParseArguments({"calc", "a.csv"});
+    EXPECT_EQ(parsed.Calc.Voltage, zelk::kVoltageThreePhase);
+    EXPECT_EQ(parsed.Calc.Kt, 1.0);
+    EXPECT_FALSE(parsed.Calc.Txt || parsed.Calc.Xlsx || parsed.Calc.Csv || parsed.Calc.Pdf);
+}
+
+// --- Running ---------------------------------------------------------------------------------
+
+class CalcRun : public ::testing::Test {
+protected:
+    int Run(std::vector<std::string> args) {
+        out_.str({});
+        err_.str({});
+        const std::optional<int> status = zelk::RunArguments(
+            args, out_, err_, [this](const LoadCalculation& calc, const std::string& path) {
+                pdfGroups_ = calc.Groups.size();
+                pdfPath_ = path;
+                return zelk::ListFault{};
+            });
+        EXPECT_TRUE(status.has_value());
+        return status.value_or(-1);
+    }
+    std::string Path(const char* name) { return (dir_ / name).string(); }
+
+    ScratchDir dir_;
+    std::ostringstream out_;
+    std::ostringstream err_;
+    std::size_t pdfGroups_ = 0;
+    std::string pdfPath_;
+};
+
+TEST_F(CalcRun, PrintsTheTotalsAndWritesEveryFileAskedFor) {
+    WriteFile(dir_ / "a.csv", "Ps,Kx,cosφ\n100,0.8,0.8\n50,0.7,0.85\n");
+    EXPECT_EQ(Run({"calc", Path("a.csv"), "--kt", "0.9", "--txt", Path("r.txt"), "--csv",
+                   Path("l.csv"), "--xlsx", Path("t.xlsx"), "--pdf", Path("p.pdf")}),
+              zelk::kExitOk)
+        << err_.str();
+    EXPECT_EQ(err_.str(), "");
+    for (const char* expected :
+         {"设备组数: 2", "同时系数Kt: 0.9", "设备容量Ps: 150.00 kW", "有功计算负荷Pjs: 103.50 kW",
+          "无功计算负荷Qjs: 73.52 kvar", "视在计算负荷Sjs: 126.96 kVA", "计算电流Ijs: 192.89 A"})
+        EXPECT_NE(out_.str().find(expected), std::string::npos) << expected << "\n" << out_.str();
+    EXPECT_EQ(ReadFile(dir_ / "l.csv").substr(3, 6), "序号");
+    EXPECT_EQ(ReadFile(dir_ / "t.xlsx").substr(0, 2), "PK");
+    EXPECT_EQ(pdfPath_, Path("p.pdf"));
+    EXPECT_EQ(pdfGroups_, 2u);
+}
+
+// The report file is the one 输出计算文件 writes for the same groups.
+TEST_F(CalcRun, TheTextReportIsTheDialogsReportOfTheSameGroups) {
+    WriteFile(dir_ / "a.csv", "Ps,Kx,cosφ\n30,0.6,0.5\n10,1,1\n");
+    ASSERT_EQ(
+        Run({"calc", Path("a.csv"), "--voltage", "0.22", "--kt", "0.8", "--txt", Path("r.txt")}),
+        zelk::kExitOk)
+        << err_.str();
+    LoadCalculation calc;
+    calc.Ue = zelk::kVoltageSinglePhase;
+    calc.Kt = 0.8;
+    zelk::ReplaceGroups(calc, {{30, 0.6, 0.5}, {10, 1, 1}});
+    ASSERT_FALSE(calc.Calculate());
+    EXPECT_EQ(ReadFile(dir_ / "r.txt"), zelk::TextReport(calc));
+}
+
+TEST_F(CalcRun, WrongArgumentsEndWithStatusTwoAndAChineseMessage) {
+    EXPECT_EQ(Run({"calc"}), zelk::kExitUsage);
+    EXPECT_NE(err_.str().find("缺少设备表"), std::string::npos) << err_.str();
+    EXPECT_NE(err_.str().find("zelk --help"), std::string::npos) << err_.str();
+    EXPECT_EQ(out_.str(), "");
+}
+
+TEST_F(CalcRun, AListThatCannotBeReadEndsWithStatusOneNamingItAndWritesNothing) {
+    EXPECT_EQ(Run({"calc", Path("missing.csv"), "--txt", Path("r.txt")}), zelk::kExitFileFailed);
+    EXPECT_NE(err_.str().find("missing.csv"), std::string::npos) << err_.str();
+
+    WriteFile(dir_ / "bad.csv", "Ps,Kx,cosφ\n1,1,1\nabc,1,1\n");
+    EXPECT_EQ(Run({"calc", Path("bad.csv"), "--txt", Path("r.txt"), "--csv", Path("l.csv"), "--pdf",
+                   Path("p.pdf")}),
+              zelk::kExitFileFailed);
+    EXPECT_NE(err_.str().find("bad.csv”：第3行第1列"), std::string::npos) << err_.str();
+    EXPECT_EQ(out_.str(), "");
+    EXPECT_EQ(storage_test::FileNamesIn(dir_.Path), (std::vector<std::string>{"bad.csv"}));
+    EXPECT_EQ(pdfPath_, "");
+}
+
+TEST_F(CalcRun, AFileThatCannotBeWrittenEndsWithStatusOneNamingItAndTheOthersAreWritten) {
+    WriteFile(dir_ / "a.csv", "Ps,Kx,cosφ\n1,1,1\n");
+    const std::string unwritable = Path("missing folder/r.txt");
+    EXPECT_EQ(Run({"calc", Path("a.csv"), "--txt", unwritable, "--csv", Path("l.csv")}),
+              zelk::kExitFileFailed);
+    EXPECT_NE(err_.str().find("无法写入文件“" + unwritable + "”"), std::string::npos) << err_.str();
+    EXPECT_TRUE(std::filesystem::exists(dir_ / "l.csv"));
+}
+
+TEST_F(CalcRun, ResultsBeyondTheNumbersEndWithStatusOne) {
+    WriteFile(dir_ / "a.csv", "Ps,Kx,cosφ\n1e308,1,0.5\n");
+    EXPECT_EQ(Run({"calc", Path("a.csv")}), zelk::kExitFileFailed);
+    EXPECT_NE(err_.str().find("超出数值范围"), std::string::npos) << err_.str();
+}
+
+TEST_F(CalcRun, HelpAndVersionEndWithStatusZero) {
+    EXPECT_EQ(Run({"--help"}), zelk::kExitOk);
+    EXPECT_NE(out_.str().find("zelk calc 设备表.csv"), std::string::npos);
+    EXPECT_EQ(Run({"--version"}), zelk::kExitOk);
+    EXPECT_EQ(out_.str().rfind("zelk (负荷计算) ", 0), 0u) << out_.str();
+}
+
+}  // namespace
