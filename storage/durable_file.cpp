@@ -84,22 +84,6 @@ int ProcessId() {
 #endif
 }
 
-// File systems hold names of at most this many bytes.
-constexpr std::size_t kMaxNameLength = 255;
-
-// The target's name followed by the suffix, the name cut (never inside a UTF-8 character) so that
-// the whole stays a name the file system can hold.
-fs::path NameBeside(const fs::path& target, const std::string& suffix) {
-    std::string name = target.filename().string();
-    if (name.size() + suffix.size() > kMaxNameLength) {
-        std::size_t keep = kMaxNameLength - suffix.size();
-        while (keep > 0 && (static_cast<unsigned char>(name[keep]) & 0xC0) == 0x80)
-            --keep;
-        name.resize(keep);
-    }
-    return target.parent_path() / (name + suffix);
-}
-
 FileWriteResult Failure(FileStep step, int error) {
     return FileWriteResult{step, error};
 }
@@ -177,6 +161,8 @@ const char* StepName(FileStep step) {
             return "close";
         case FileStep::Rename:
             return "rename";
+        case FileStep::Lock:
+            return "lock";
     }
     return "";
 }
@@ -199,6 +185,21 @@ FileCalls* UseFileCalls(FileCalls* calls) {
     FileCalls* const previous = g_calls != nullptr ? g_calls : &SystemFileCalls();
     g_calls = calls;
     return previous;
+}
+
+// File systems hold names of at most this many bytes.
+constexpr std::size_t kMaxNameLength = 255;
+
+fs::path NameBeside(const fs::path& target, const std::string& suffix) {
+    std::string name = target.filename().string();
+    // Cut never inside a UTF-8 character.
+    if (name.size() + suffix.size() > kMaxNameLength) {
+        std::size_t keep = kMaxNameLength - suffix.size();
+        while (keep > 0 && (static_cast<unsigned char>(name[keep]) & 0xC0) == 0x80)
+            --keep;
+        name.resize(keep);
+    }
+    return target.parent_path() / (name + suffix);
 }
 
 fs::path TemporaryPathBeside(const fs::path& target, int attempt) {
@@ -236,6 +237,13 @@ FileWriteResult ReplaceFileAtomically(const fs::path& path, std::string_view byt
     }
     FlushDirectory(target.parent_path());
     return result;
+}
+
+FileWriteResult MoveIntoPlace(const fs::path& from, const fs::path& to) {
+    if (Calls().Rename(from.string().c_str(), to.string().c_str()) != 0)
+        return Failure(FileStep::Rename, errno);
+    FlushDirectory(to.parent_path());
+    return {};
 }
 
 void LogWriteFailure(std::string_view what, const fs::path& path, const FileWriteResult& result) {

@@ -18,6 +18,7 @@ enum class FileStep {
     Sync,    // they could not be flushed to the disk
     Close,   // closing reported an error (a full disk may show only there)
     Rename,  // the complete temporary file could not take the target's place
+    Lock,    // the file's lock could not be had (see storage/data_file_lock.h)
 };
 
 // What a write came to: done, or the step that failed with the error code (errno) it gave. The
@@ -60,6 +61,14 @@ FileWriteResult WriteNewFileDurably(const std::filesystem::path& path, std::stri
 // the target and nothing was touched; after any failure the target is as it was and no temporary
 // file is left.
 FileWriteResult ReplaceFileAtomically(const std::filesystem::path& target, std::string_view bytes);
+
+// Renames a complete file or folder into its place through the same calls and flushes the folder
+// that holds it. Fails (FileStep::Rename) when a folder already holds the target name.
+FileWriteResult MoveIntoPlace(const std::filesystem::path& from, const std::filesystem::path& to);
+
+// The name beside the target that a durable write uses: the target's name followed by the suffix,
+// cut where needed so that the file system can hold it.
+std::filesystem::path NameBeside(const std::filesystem::path& target, const std::string& suffix);
 
 // The name of the temporary file that ReplaceFileAtomically tries at the given attempt (0, 1, …)
 // beside the target: the writer passes over a name that a file already has.

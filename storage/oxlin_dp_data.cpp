@@ -494,8 +494,10 @@ int16_t COxlinDpData::WriteDataToOxdFile(const char* path) const {
     const fs::path target = zelk::HostPath(path);
     const zelk::FileWriteResult result = zelk::ReplaceFileAtomically(target, bytes);
     // The exported result is 1 or 0; the reason goes to the log.
-    if (!result)
+    if (!result) {
         zelk::LogWriteFailure("data file", target, result);
+        errno = result.Error;
+    }
     return result ? 1 : 0;
 }
 

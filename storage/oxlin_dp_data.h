@@ -73,8 +73,9 @@ public:
     // every length against the bytes it has.
     OXLINDP_API int16_t ReadDataFromBuffer(const void* record);
     // Writes the tree as a data file. The file is replaced whole or not at all: on any failure
-    // the result is 0 and the previous file is untouched. The path may be a suite path
-    // ("C:\Olx30\ZELK.Oxd") or a host path.
+    // the result is 0, errno holds the error of the step that failed (it is also logged), and the
+    // previous file is untouched. The path may be a suite path ("C:\Olx30\ZELK.Oxd") or a host
+    // path.
     OXLINDP_API int16_t WriteDataToOxdFile(const char* path) const;
     // Replaces the tree by the one in the data file: 1, or 0 and an empty tree for a file that is
     // missing, unreadable, not a data file of this format or damaged in any way: lengths that

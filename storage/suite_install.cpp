@@ -37,8 +37,16 @@ bool WriteAll(const fs::path& folder, const std::vector<SuiteFile>& files) {
             return false;
         std::error_code error;
         fs::create_directories((folder / place).parent_path(), error);
-        if (error || !WriteNewFileDurably(folder / place, file.Bytes))
+        if (error) {
+            LogWriteFailure("suite folder", (folder / place).parent_path(),
+                            FileWriteResult{FileStep::Open, error.value()});
             return false;
+        }
+        if (const FileWriteResult written = WriteNewFileDurably(folder / place, file.Bytes);
+            !written) {
+            LogWriteFailure("suite file", folder / place, written);
+            return false;
+        }
     }
     return true;
 }
@@ -76,9 +84,10 @@ SuiteInstall InstallSuiteIfMissing(std::string_view systemDirectory,
         return SuiteInstall::Failed;
     if (WriteAll(staging, files)) {
         // Fails when the directory has come into being meanwhile: a second start raced this one.
-        fs::rename(staging, target, error);
-        if (!error)
+        const FileWriteResult moved = MoveIntoPlace(staging, target);
+        if (moved)
             return SuiteInstall::Installed;
+        LogWriteFailure("system directory", target, moved);
     }
     fs::remove_all(staging, error);
     return fs::is_directory(target, error) ? SuiteInstall::Present : SuiteInstall::Failed;

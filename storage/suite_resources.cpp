@@ -5,6 +5,8 @@
 #include <QFile>
 #include <algorithm>
 
+#include "platform/message_box.h"
+#include "storage/host_path.h"
 #include "storage/install_path.h"
 
 namespace zelk {
@@ -34,6 +36,17 @@ SuiteInstall InstallSuiteOnFirstStart(const QString& root) {
     if (files.empty())
         return SuiteInstall::NothingCarried;
     return InstallSuiteIfMissing(SuiteDirectory(kSystemDirectoryValue), files);
+}
+
+SuiteInstall InstallSuiteAtStart(const QString& root) {
+    const SuiteInstall outcome = InstallSuiteOnFirstStart(root);
+    if (outcome == SuiteInstall::Failed) {
+        const QString directory =
+            QString::fromStdString(HostPath(SuiteDirectory(kSystemDirectoryValue)));
+        ShowMessage(nullptr, QString::fromUtf8(kSuiteInstallFailed).arg(directory),
+                    MessageButtons::Ok, MessageIcon::Warning);
+    }
+    return outcome;
 }
 
 }  // namespace zelk

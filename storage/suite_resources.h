@@ -21,4 +21,12 @@ std::vector<SuiteFile> ReadSuiteResources(
 SuiteInstall InstallSuiteOnFirstStart(
     const QString& root = QString::fromLatin1(kSuiteResourceRoot));
 
+// The message shown when the first-start installation failed; %1 is the directory.
+inline constexpr const char* kSuiteInstallFailed =
+    "无法建立系统目录%1，需用系数库、说明页和帮助暂不可用。下次启动时将再次安装。";
+
+// At start-up: InstallSuiteOnFirstStart, and when it fails a message that says so (the reason goes
+// to the log). The program goes on without the files either way.
+SuiteInstall InstallSuiteAtStart(const QString& root = QString::fromLatin1(kSuiteResourceRoot));
+
 }  // namespace zelk

@@ -23,6 +23,9 @@ public:
     FailingFileCalls(const FailingFileCalls&) = delete;
     FailingFileCalls& operator=(const FailingFileCalls&) = delete;
 
+    // Lets each write take at most this many bytes, so that a file is written in several calls.
+    void SetWriteChunk(std::size_t bytes) { chunk_ = bytes; }
+
     // Whether the fault was met: a writer that never reached the step was not tested by it.
     bool Injected() const { return injected_; }
     const std::vector<std::string>& OpenedPaths() const { return opened_; }
@@ -36,7 +39,7 @@ public:
     long Write(int fd, const void* bytes, std::size_t size) override {
         if (Fails(FileStep::Write))
             return FailWith();
-        return system_.Write(fd, bytes, size);
+        return system_.Write(fd, bytes, chunk_ != 0 && size > chunk_ ? chunk_ : size);
     }
     int Sync(int fd) override {
         if (Fails(FileStep::Sync))
@@ -74,6 +77,7 @@ private:
     int nth_;
     int error_;
     FileCalls& system_;
+    std::size_t chunk_ = 0;
     int calls_ = 0;
     bool injected_ = false;
     std::vector<std::string> opened_;

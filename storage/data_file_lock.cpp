@@ -1,0 +1,77 @@
+#include "storage/data_file_lock.h"
+
+#include <cerrno>
+#include <system_error>
+#include <thread>
+
+#include "storage/host_path.h"
+#include "storage/oxlin_dp_data.h"
+
+#if !defined(_WIN32)
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+#endif
+
+namespace zelk {
+
+namespace fs = std::filesystem;
+
+fs::path LockPathOf(const fs::path& hostPath) {
+    return NameBeside(hostPath, ".lock");
+}
+
+#if defined(_WIN32)
+// One user on one machine: the program's single instance is the only writer there.
+DataFileLock::DataFileLock(const fs::path&, std::chrono::milliseconds) {}
+DataFileLock::~DataFileLock() = default;
+#else
+DataFileLock::DataFileLock(const fs::path& hostPath, std::chrono::milliseconds patience) {
+    // Never removed: a lock file deleted while another process waits on it would give two
+    // holders of two different files.
+    fd_ = open(LockPathOf(hostPath).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (fd_ < 0) {
+        result_ = {FileStep::Open, errno};
+        return;
+    }
+    const auto deadline = std::chrono::steady_clock::now() + patience;
+    while (flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+        const int error = errno;
+        if (error == EINTR)
+            continue;
+        if (error != EWOULDBLOCK || std::chrono::steady_clock::now() >= deadline) {
+            result_ = {FileStep::Lock, error};
+            close(fd_);
+            fd_ = -1;
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
+DataFileLock::~DataFileLock() {
+    if (fd_ >= 0)
+        close(fd_);  // releases the lock
+}
+#endif
+
+DataFileUpdateResult UpdateDataFile(const std::string& suitePath,
+                                    const std::function<bool(COxlinDpData&)>& change) {
+    const fs::path file = HostPath(suitePath);
+    const DataFileLock lock(file);
+    if (!lock) {
+        LogWriteFailure("data file", file, lock.Result());
+        return {DataFileUpdate::Failed, lock.Result()};
+    }
+    COxlinDpData tree;
+    std::error_code error;
+    if (tree.ReadDataFromOxdFile(file.c_str()) == 0 && fs::exists(file, error))
+        return {DataFileUpdate::Refused, {}};
+    if (!change(tree))
+        return {DataFileUpdate::Unchanged, {}};
+    if (tree.WriteDataToOxdFile(file.c_str()) == 0)
+        return {DataFileUpdate::Failed, {FileStep::Write, errno}};
+    return {DataFileUpdate::Written, {}};
+}
+
+}  // namespace zelk

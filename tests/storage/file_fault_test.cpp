@@ -1,0 +1,133 @@
+// Every file the program writes, with each step of its write failing in turn: the previous file
+// (or, for the first-start installation, the absence of the directory) stays whole, the failure
+// is reported with the step's error code, nothing is left behind, and the next write succeeds.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "aids/factor_library.h"
+#include "output/report_file.h"
+#include "storage/suite_install.h"
+#include "tests/support/file_faults.h"
+#include "tests/support/scratch_files.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using storage_test::FileNamesIn;
+using storage_test::ReadFile;
+using storage_test::ScratchDir;
+using storage_test::WriteFile;
+using zelk::test::FileFault;
+using zelk::test::InjectedFault;
+
+const std::string kOldReport = "old report\r\n";
+const std::vector<zelk::FactorEntry> kOldLibrary = {{"电焊机组", "0.35", "0.5"}};
+const std::vector<zelk::FactorEntry> kNewLibrary = {{"电焊机组", "0.35", "0.5"},
+                                                    {"照明", "0.8-0.9", "1.0"}};
+
+const std::string kHelp = "the suite's help file, long enough for several writes";
+const std::string kLibrary = "the suite's demand-factor library";
+
+// A file the program writes: how it looks before, the write, and what it holds after a write.
+struct Writer {
+    const char* Name;
+    std::function<void(const fs::path& dir)> MakePrevious;
+    // Whether the write reports success; `error` receives the error code it reports, if any.
+    std::function<bool(const fs::path& dir, int& error)> Write;
+    std::function<void(const fs::path& dir)> ExpectPrevious;
+    std::function<void(const fs::path& dir)> ExpectNew;
+};
+
+const Writer kWriters[] = {
+    {"TextReport", [](const fs::path& dir) { WriteFile(dir / "Zelkcal.txt", kOldReport); },
+     [](const fs::path& dir, int& error) {
+         const zelk::FileWriteResult result =
+             zelk::WriteReportFile(dir / "Zelkcal.txt", std::string(100, 'n'));
+         error = result.Error;
+         return static_cast<bool>(result);
+     },
+     [](const fs::path& dir) {
+         EXPECT_EQ(ReadFile(dir / "Zelkcal.txt"), kOldReport);
+         EXPECT_EQ(FileNamesIn(dir), std::vector<std::string>{"Zelkcal.txt"});
+     },
+     [](const fs::path& dir) { EXPECT_EQ(ReadFile(dir / "Zelkcal.txt"), std::string(100, 'n')); }},
+    {"FactorLibrary",
+     [](const fs::path& dir) {
+         ASSERT_FALSE(zelk::WriteFactorLibrary(dir / "Xyglsj.dat", kOldLibrary));
+     },
+     [](const fs::path& dir, int& error) {
+         const zelk::LibraryFileError result =
+             zelk::WriteFactorLibrary(dir / "Xyglsj.dat", kNewLibrary);
+         error = result.ErrorCode;
+         return !result;
+     },
+     [](const fs::path& dir) {
+         EXPECT_EQ(zelk::ReadFactorLibrary(dir / "Xyglsj.dat").Entries, kOldLibrary);
+         EXPECT_EQ(FileNamesIn(dir), std::vector<std::string>{"Xyglsj.dat"});
+     },
+     [](const fs::path& dir) {
+         EXPECT_EQ(zelk::ReadFactorLibrary(dir / "Xyglsj.dat").Entries, kNewLibrary);
+     }},
+    {"FirstStartInstallation", [](const fs::path&) {},
+     [](const fs::path& dir, int& error) {
+         error = 0;  // the installation reports only its outcome; the reason goes to the log
+         const std::vector<zelk::SuiteFile> files = {{"\\Hlp\\Olx30.Hlp", kHelp},
+                                                     {"\\Zaruza\\Xyglsj.dat", kLibrary}};
+         return zelk::InstallSuiteIfMissing((dir / "Olx30").string(), files) ==
+                zelk::SuiteInstall::Installed;
+     },
+     [](const fs::path& dir) { EXPECT_TRUE(fs::is_empty(dir)) << "a partial installation"; },
+     [](const fs::path& dir) {
+         EXPECT_EQ(ReadFile(dir / "Olx30" / "Hlp" / "Olx30.Hlp"), kHelp);
+         EXPECT_EQ(ReadFile(dir / "Olx30" / "Zaruza" / "Xyglsj.dat"), kLibrary);
+     }},
+};
+
+void PrintTo(const Writer& writer, std::ostream* os) {
+    *os << writer.Name;
+}
+
+class FileFaults : public ::testing::TestWithParam<std::tuple<Writer, FileFault>> {};
+
+TEST_P(FileFaults, LeaveThePreviousFileWholeAndTheNextWriteWorks) {
+    const auto& [writer, fault] = GetParam();
+    ScratchDir dir;
+    writer.MakePrevious(dir.Path);
+    int error = 0;
+    {
+        const InjectedFault injected(fault);
+        EXPECT_FALSE(writer.Write(dir.Path, error)) << "the failed write was reported as done";
+        ASSERT_TRUE(injected.Injected()) << "the write never reached the step";
+    }
+    if (error != 0) {
+        EXPECT_EQ(error, fault.Error);
+    }
+    writer.ExpectPrevious(dir.Path);
+    EXPECT_TRUE(writer.Write(dir.Path, error)) << "the writer does not recover";
+    writer.ExpectNew(dir.Path);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryFile, FileFaults,
+                         ::testing::Combine(::testing::ValuesIn(kWriters),
+                                            ::testing::ValuesIn(zelk::test::kFileFaults)),
+                         [](const ::testing::TestParamInfo<std::tuple<Writer, FileFault>>& info) {
+                             return std::string(std::get<0>(info.param).Name) + "_" +
+                                    std::get<1>(info.param).Name;
+                         });
+
+// The rename of the folder is the last step; a flush of the folder that fails afterwards does
+// not undo a complete replacement.
+TEST(FileFaultsAfterTheRename, AFailingFolderFlushStillCountsAsWritten) {
+    ScratchDir dir;
+    WriteFile(dir / "r.txt", "old");
+    zelk::test::FailingFileCalls failing(zelk::FileStep::Sync, 2, EIO);
+    EXPECT_TRUE(zelk::ReplaceFileAtomically(dir / "r.txt", "new"));
+    EXPECT_TRUE(failing.Injected());
+    EXPECT_EQ(ReadFile(dir / "r.txt"), "new");
+}
+
+}  // namespace
