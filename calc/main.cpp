@@ -11,9 +11,9 @@ int main(int argc, char** argv) {
         return *status;
     QApplication app(argc, argv);
     zelk::SetUpApplication(app);
-    // A missing system directory is made and filled as the suite's installer did; the file
-    // operations that need it report their own failures.
-    zelk::InstallSuiteOnFirstStart();
+    // A missing system directory is made and filled as the suite's installer did; a failure is
+    // shown, and the file operations that need the directory report their own failures.
+    zelk::InstallSuiteAtStart();
     auto* dialog = new CLoadCalcDlg();
     QObject::connect(dialog, &CLoadCalcDlg::Left, &app, &QApplication::quit);
     return app.exec();

@@ -108,6 +108,10 @@ struct RefusedTemporary {
     bool WrittenInPlace;
 };
 
+void PrintTo(const RefusedTemporary& refused, std::ostream* os) {
+    *os << refused.Name;
+}
+
 class TextReportFileBesideRefused : public TextReportFile,
                                     public ::testing::WithParamInterface<RefusedTemporary> {};
 

@@ -5,6 +5,8 @@
 #include <algorithm>
 
 #include "storage/install_path.h"
+#include "tests/support/file_faults.h"
+#include "tests/support/message_boxes.h"
 #include "tests/support/scratch_files.h"
 
 namespace {
@@ -62,5 +64,34 @@ TEST(SuiteResources, NothingCarriedCreatesNothing) {
               zelk::SuiteInstall::NothingCarried);
     EXPECT_FALSE(std::filesystem::exists(dir / "sys"));
 }
+
+// A first start whose installation fails tells the user and leaves no partial directory; the
+// next start installs.
+class SuiteResourcesFault : public ::testing::TestWithParam<zelk::test::FileFault> {};
+
+TEST_P(SuiteResourcesFault, AFailedFirstStartIsShownAndRepeatedAtTheNext) {
+    ScratchDir dir;
+    ScopedEnv registry("OXLINIX_REGISTRY", (dir / "Oxlinix.ini").string());
+    WriteFile(dir / "Oxlinix.ini",
+              "[SOFTWARE\\Quorvane\\Oxlinix\\OlxMain]\nOlxSys=" + (dir / "sys").string() + "\n");
+    const QString root = QStringLiteral(":/suite_fixture");
+    {
+        const zelk::test::InjectedFault fault(GetParam());
+        zelk::test::MessageBoxAnswerer answerer;
+        EXPECT_EQ(zelk::InstallSuiteAtStart(root), zelk::SuiteInstall::Failed);
+        ASSERT_TRUE(fault.Injected());
+        ASSERT_EQ(answerer.Texts().size(), 1);
+        EXPECT_EQ(answerer.Texts().front(),
+                  QString::fromUtf8(zelk::kSuiteInstallFailed)
+                      .arg(QString::fromStdString((dir / "sys").string())));
+    }
+    EXPECT_EQ(storage_test::FileNamesIn(dir.Path), std::vector<std::string>{"Oxlinix.ini"});
+    zelk::test::MessageBoxAnswerer none;
+    EXPECT_EQ(zelk::InstallSuiteAtStart(root), zelk::SuiteInstall::Installed);
+    EXPECT_TRUE(none.Texts().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryStep, SuiteResourcesFault,
+                         ::testing::ValuesIn(zelk::test::kFileFaults), zelk::test::FileFaultName);
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "calc/load_calc_dlg.h"
 #include "output/text_report.h"
 #include "res/templates/dlg_102_ids.h"
+#include "tests/support/file_faults.h"
 #include "tests/support/message_boxes.h"
 
 namespace {
@@ -305,5 +306,35 @@ INSTANTIATE_TEST_SUITE_P(Files, TextReportCommandFailure,
                                                        nullptr},
                                            FailingFile{"full_disk", "disk.txt", "/dev/full"}),
                          [](const auto& info) { return std::string(info.param.Name); });
+
+// Each step of replacing an existing report failing in turn: the user is told, the old report
+// stays whole, and the next 输出计算文件 writes the report.
+class TextReportCommandFault : public TextReportCommand,
+                               public ::testing::WithParamInterface<zelk::test::FileFault> {};
+
+TEST_P(TextReportCommandFault, ShowsTheMessageKeepsTheOldReportAndGoesOn) {
+    QFile old(InDir("Zelkcal.txt"));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write(QByteArray(5000, 'x'));
+    old.close();
+    {
+        const zelk::test::InjectedFault fault(GetParam());
+        ModalWatcher watcher(SaveAs(dir_.path(), "Zelkcal.txt"));
+        ClickOutputFile();
+        ASSERT_TRUE(fault.Injected());
+        ASSERT_EQ(watcher.Boxes().size(), 2);  // the question before replacing, then the failure
+        EXPECT_EQ(watcher.Boxes().back().Text, QStringLiteral("打开文件失败!"));
+    }
+    EXPECT_EQ(ReadFile(InDir("Zelkcal.txt")), QByteArray(5000, 'x'));
+    EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Zelkcal.txt"});
+
+    ModalWatcher again(SaveAs(dir_.path(), "Zelkcal.txt"));
+    ClickOutputFile();
+    EXPECT_EQ(again.Boxes().size(), 1);
+    EXPECT_EQ(ReadFile(InDir("Zelkcal.txt")), QByteArray::fromStdString(zelk::TextReport(*dlg_)));
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryStep, TextReportCommandFault,
+                         ::testing::ValuesIn(zelk::test::kFileFaults), zelk::test::FileFaultName);
 
 }  // namespace
