@@ -3,6 +3,8 @@
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -26,6 +28,10 @@ QString ControlText(const QWidget* control) {
         return plain->toPlainText();
     if (auto* button = qobject_cast<const QAbstractButton*>(control))
         return button->text();
+    if (auto* label = qobject_cast<const QLabel*>(control))
+        return label->text();
+    if (auto* box = qobject_cast<const QGroupBox*>(control))
+        return box->title();
     return {};
 }
 
@@ -44,6 +50,10 @@ void SetControlText(QWidget* control, const QString& text) {
         plain->setPlainText(text);
     } else if (auto* button = qobject_cast<QAbstractButton*>(control)) {
         button->setText(text);
+    } else if (auto* label = qobject_cast<QLabel*>(control)) {
+        label->setText(text);
+    } else if (auto* box = qobject_cast<QGroupBox*>(control)) {
+        box->setTitle(text);
     }
 }
 

@@ -48,7 +48,8 @@ private:
     bool failed_ = false;
 };
 
-// The text of an edit or a combo box, and setting it. A drop-down list shows a text that none of
+// The text of an edit, a combo box, a button, a label or a group box, and setting it; a
+// control's accessible name follows it. A drop-down list shows a text that none of
 // its items begins with without selecting an item, and gives that text back.
 QString ControlText(const QWidget* control);
 void SetControlText(QWidget* control, const QString& text);

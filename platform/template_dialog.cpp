@@ -39,10 +39,6 @@ const res::DialogTemplate& TemplateOrThrow(int id) {
     return *t;
 }
 
-QString PlainText(const char* text) {
-    return QString::fromUtf8(text).remove(QLatin1Char('&'));
-}
-
 Qt::WindowFlags WindowFlagsOf(std::uint32_t style) {
     Qt::WindowFlags flags = Has(style, res::kAppWindow) ? Qt::Window : Qt::Dialog;
     flags |= Qt::CustomizeWindowHint;
@@ -114,6 +110,34 @@ QWidget* MakeListBox(const res::ControlTemplate& t, QWidget* parent) {
     return list;
 }
 
+// A radio button without the auto style: a click (or an arrow key moving through its group)
+// only notifies the dialog, which alone sets the buttons.
+class NotifyingRadioButton : public QRadioButton {
+public:
+    using QRadioButton::QRadioButton;
+
+protected:
+    void nextCheckState() override {}
+};
+
+// No accessible name is fixed here: a control with a text of its own is announced by that text,
+// as it changes (a group box's caption, a button's text); one without, such as a field, by the
+// label before it, which becomes its buddy and so also gives it the label's mnemonic.
+bool TakesItsNameFromALabel(const res::ControlTemplate& t) {
+    switch (t.Kind) {
+        case ControlKind::Static:
+        case ControlKind::GroupBox:
+        case ControlKind::UpDown:
+            return false;
+        case ControlKind::PushButton:
+        case ControlKind::RadioButton:
+        case ControlKind::CheckBox:
+            return QString::fromUtf8(t.Text).isEmpty();
+        default:
+            return true;
+    }
+}
+
 Qt::FocusPolicy FocusPolicyOf(const res::ControlTemplate& t) {
     switch (t.Kind) {
         case ControlKind::Static:
@@ -172,7 +196,7 @@ TemplateDialog::~TemplateDialog() {
 void TemplateDialog::BuildControls() {
     const DialogBaseUnits base = BaseUnitsOf(font());
     QWidget* previous = nullptr;
-    QString pendingLabel;
+    QLabel* pendingLabel = nullptr;
     for (const res::ControlTemplate& t : template_->Controls) {
         QWidget* control = MakeControl(t, previous);
         QRect geometry = DialogUnitsToPixels(base, t.X, t.Y, t.Width, t.Height);
@@ -184,12 +208,18 @@ void TemplateDialog::BuildControls() {
         control->setFocusPolicy(FocusPolicyOf(t));
         control->setEnabled(!Has(t.Style, res::kDisabled));
         control->setVisible(!Has(t.Style, res::kHidden));
-        const QString text = PlainText(t.Text);
         if (t.Kind == ControlKind::Static) {
-            pendingLabel = text;
+            pendingLabel = qobject_cast<QLabel*>(control);
         } else {
-            control->setAccessibleName(text.isEmpty() ? pendingLabel : text);
-            pendingLabel.clear();
+            if (TakesItsNameFromALabel(t)) {
+                // Without a label of its own (a dialog's one list) it is what the dialog is for.
+                if (pendingLabel != nullptr) {
+                    pendingLabel->setBuddy(control);
+                } else {
+                    control->setAccessibleName(windowTitle());
+                }
+            }
+            pendingLabel = nullptr;
         }
         // A frame lies under the controls it surrounds, wherever the template lists it, and
         // takes no clicks: they belong to the controls inside.
@@ -225,8 +255,11 @@ QWidget* TemplateDialog::MakeControl(const res::ControlTemplate& t, QWidget* pre
         case ControlKind::GroupBox:
             return new QGroupBox(QString::fromUtf8(t.Text), this);
         case ControlKind::RadioButton: {
-            auto* radio = new QRadioButton(QString::fromUtf8(t.Text), this);
-            radio->setAutoExclusive(false);
+            // Exclusive through its button group, which the field exchange can open to clear
+            // every button; auto-exclusive too, so that it is announced as a radio button.
+            const QString text = QString::fromUtf8(t.Text);
+            QRadioButton* radio = Has(t.Style, res::kAuto) ? new QRadioButton(text, this)
+                                                           : new NotifyingRadioButton(text, this);
             auto* previousRadio = qobject_cast<QRadioButton*>(previous);
             QButtonGroup* group = previousRadio != nullptr && !Has(t.Style, res::kGroupStart)
                                       ? previousRadio->group()

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -121,7 +122,6 @@ TEST_F(MainDialog, StartState) {
     EXPECT_FALSE(Button(kNextButton)->isEnabled());
     EXPECT_FALSE(ById<QRadioButton>(dlg_, kThreePhaseRadio)->isEnabled());
     EXPECT_EQ(QApplication::focusWidget(), Edit(kGroupCountEdit)) << "focus on the first tab stop";
-    EXPECT_EQ(Edit(kPsEdit)->accessibleName(), QStringLiteral("设备容量Ps:"));
     EXPECT_EQ(dlg_->DefaultButton(), Button(kHelpButton));
     ASSERT_EQ(dlg_->Groups.size(), 1u);
 }
@@ -514,6 +514,62 @@ TEST_F(MainDialog, AButtonPressedIntoAMessageLooksReleased) {
     ASSERT_EQ(answerer.Texts(), QStringList{QStringLiteral("请键入一个数。")});
     EXPECT_FALSE(Button(kNextButton)->isDown());
     EXPECT_EQ(dlg_->CurrentGroup, 1);
+}
+
+// What a screen reader hears: names follow the texts shown, fields are named by their labels, and
+// the phase buttons are radio buttons that the dialog, not a click, sets.
+TEST_F(MainDialog, AccessibleNamesAndRolesFollowTheGroupShown) {
+    const auto a11y = [this](int id) {
+        return QAccessible::queryAccessibleInterface(ById<QWidget>(dlg_, id));
+    };
+    TypeAndLeave(kGroupCountEdit, "2");
+    Click(kNextButton);
+    EnterGroup("50", "0.7", "0.85");
+    ChooseVoltage(1);
+    Click(kCalculateButton);
+
+    struct Named {
+        int id;
+        QAccessible::Role role;
+        const char* name;
+    };
+    const Named named[] = {
+        {kParametersBox, QAccessible::Grouping, "第2组设备参数"},
+        {kResultsBox, QAccessible::Grouping, "第2组计算结果"},
+        {kGroupCountEdit, QAccessible::EditableText, "用电设备组数:"},
+        {kPsEdit, QAccessible::EditableText, "设备容量Ps:"},
+        {kPjsEdit, QAccessible::EditableText, "有功计算负荷Pjs:"},
+        {kIjsEdit, QAccessible::EditableText, "计算电流Ijs:"},
+        {kNextButton, QAccessible::Button, "+"},
+        {kCalculateButton, QAccessible::Button, "计算"},
+        {kThreePhaseRadio, QAccessible::RadioButton, "三相"},
+        {kSinglePhaseRadio, QAccessible::RadioButton, "单相"},
+    };
+    for (const Named& n : named) {
+        SCOPED_TRACE(n.name);
+        QAccessibleInterface* control = a11y(n.id);
+        ASSERT_NE(control, nullptr);
+        EXPECT_EQ(control->text(QAccessible::Name), QString::fromUtf8(n.name));
+        EXPECT_EQ(control->role(), n.role);
+    }
+    // The selector says its value; its label is told as its label relation.
+    EXPECT_EQ(a11y(kVoltageCombo)->text(QAccessible::Value), "0.22");
+    const auto labels = a11y(kVoltageCombo)->relations(QAccessible::Label);
+    ASSERT_EQ(labels.size(), 1);
+    EXPECT_EQ(labels.front().first->text(QAccessible::Name), QStringLiteral("用电设备额定电压Ue:"));
+    EXPECT_EQ(a11y(kPjsEdit)->text(QAccessible::Value), "35");
+    EXPECT_EQ(a11y(kIjsEdit)->text(QAccessible::Value), Text(kIjsEdit));
+    EXPECT_TRUE(a11y(kSinglePhaseRadio)->state().checked);
+    EXPECT_FALSE(a11y(kThreePhaseRadio)->state().checked);
+    EXPECT_TRUE(a11y(kThreePhaseRadio)->state().disabled);
+    EXPECT_TRUE(a11y(kNextButton)->state().disabled);
+
+    // A click does not set a phase button: only the voltage does.
+    auto* threePhase = ById<QRadioButton>(dlg_, kThreePhaseRadio);
+    threePhase->setEnabled(true);
+    threePhase->click();
+    EXPECT_FALSE(threePhase->isChecked());
+    EXPECT_TRUE(ById<QRadioButton>(dlg_, kSinglePhaseRadio)->isChecked());
 }
 
 TEST_F(MainDialog, ExitEndsTheDialog) {

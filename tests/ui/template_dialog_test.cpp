@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -12,6 +15,7 @@
 #include "platform/field_exchange.h"
 #include "platform/message_box.h"
 #include "res/resource_ids.h"
+#include "res/templates/dlg_102_ids.h"
 #include "tests/support/message_boxes.h"
 
 namespace {
@@ -109,6 +113,56 @@ TEST_F(ModalRun, AFailingReadKeepsTheDialogOpenWithTheFocusInTheField) {
                                              QStringLiteral("请键入一个数。")}));
     EXPECT_EQ(dialog.Value, 2)
         << "the read value stays in the member, as the field exchange has it";
+}
+
+QString AccessibleName(QWidget* control) {
+    return QAccessible::queryAccessibleInterface(control)->text(QAccessible::Name);
+}
+
+// Every dialog built from a template tells a screen reader what each of its controls is: its own
+// text, or its label's.
+TEST(TemplateAccessibility, EveryControlThatTakesInputHasAName) {
+    for (int id :
+         {zelk::res::IDD_LOADCALC, zelk::res::IDD_FACTOR_SELECT, zelk::res::IDD_CAPACITY_CALC,
+          zelk::res::IDD_READ_PARAM, zelk::res::IDD_SAVE_PARAM}) {
+        zelk::TemplateDialog dialog(id, nullptr);
+        for (const zelk::res::ControlTemplate& t : dialog.Template().Controls) {
+            if (t.Id == zelk::res::kNoId || !(t.Style & zelk::res::kTabStop))
+                continue;
+            QWidget* control = dialog.Control(t.Id);
+            QAccessibleInterface* a11y = QAccessible::queryAccessibleInterface(control);
+            const bool labelled = !a11y->relations(QAccessible::Label).isEmpty();
+            EXPECT_TRUE(!AccessibleName(control).isEmpty() || labelled)
+                << "template " << id << ", control " << t.Id;
+        }
+    }
+}
+
+TEST(TemplateAccessibility, NamesFollowTextsSetThroughTheLayer) {
+    zelk::TemplateDialog dialog(zelk::res::IDD_LOADCALC, nullptr);
+    struct Case {
+        int id;
+        const char* text;
+    };
+    using namespace zelk::res::dlg102;
+    for (Case c : {Case{kCalculateButton, "重新计算"}, Case{kParametersBox, "第7组设备参数"},
+                   Case{kResultsBox, "第7组计算结果"}, Case{kThreePhaseRadio, "三相四线"}}) {
+        QWidget* control = dialog.Control(c.id);
+        zelk::SetControlText(control, QString::fromUtf8(c.text));
+        EXPECT_EQ(zelk::ControlText(control), QString::fromUtf8(c.text));
+        EXPECT_EQ(AccessibleName(control), QString::fromUtf8(c.text)) << c.id;
+    }
+    // A field is named by its label, and follows the label too.
+    QWidget* ps = dialog.Control(zelk::res::dlg102::kPsEdit);
+    QLabel* psLabel = nullptr;
+    for (QLabel* l : dialog.findChildren<QLabel*>()) {
+        if (l->buddy() == ps)
+            psLabel = l;
+    }
+    ASSERT_NE(psLabel, nullptr);
+    EXPECT_EQ(AccessibleName(ps), QStringLiteral("设备容量Ps:"));
+    zelk::SetControlText(psLabel, QStringLiteral("容量Ps:"));
+    EXPECT_EQ(AccessibleName(ps), QStringLiteral("容量Ps:"));
 }
 
 TEST(MessageBoxes, SpeakChineseAndReturnEndCodes) {
