@@ -130,16 +130,14 @@ void PrintTotals(const LoadCalculation& calc, std::ostream& out) {
 }
 
 ListFault WriteTextReport(const std::string& path, const LoadCalculation& calc) {
-    ListFault fault;
     try {
-        if (WriteReportFile(path, TextReport(calc)))
-            return fault;
-        fault.Message = "无法写入文件" + QuotedFileName(path) + "。";
+        return WriteFault(path, WriteReportFile(path, TextReport(calc)));
     } catch (const ReportEncodingError& error) {
+        ListFault fault;
+        fault.What = ListFault::Kind::Unwritable;
         fault.Message = error.what();
+        return fault;
     }
-    fault.What = ListFault::Kind::Unwritable;
-    return fault;
 }
 
 }  // namespace

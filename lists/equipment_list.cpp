@@ -374,24 +374,6 @@ void AppendCell(std::string& line, std::string_view text, char delimiter) {
 
 }  // namespace
 
-std::string QuotedFileName(const std::string& path) {
-    return "“" + path + "”";
-}
-
-std::string FileErrorText(const std::error_code& cause) {
-    if (cause == std::errc::no_such_file_or_directory)
-        return "文件或文件夹不存在";
-    if (cause == std::errc::permission_denied || cause == std::errc::operation_not_permitted)
-        return "没有访问权限";
-    if (cause == std::errc::is_a_directory)
-        return "这是一个文件夹";
-    if (cause == std::errc::no_space_on_device)
-        return "磁盘已满";
-    if (cause == std::errc::read_only_file_system)
-        return "磁盘只读";
-    return "读写出错";
-}
-
 double TanPhi(double cosPhi) {
     return std::sqrt(1 - cosPhi * cosPhi) / cosPhi;
 }
@@ -503,10 +485,7 @@ std::string EquipmentListCsv(const LoadCalculation& calc, const ListFormat& form
 
 ListFault WriteEquipmentList(const fs::path& path, const LoadCalculation& calc,
                              const ListFormat& format) {
-    if (WriteReportFile(path, EquipmentListCsv(calc, format)))
-        return {};
-    return Fault(ListFault::Kind::Unwritable,
-                 "无法写入文件" + QuotedFileName(path.string()) + "。");
+    return WriteFault(path.string(), WriteReportFile(path, EquipmentListCsv(calc, format)));
 }
 
 void ReplaceGroups(LoadCalculation& calc, const std::vector<EquipmentRow>& rows) {

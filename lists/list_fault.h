@@ -5,6 +5,8 @@
 #include <string>
 #include <system_error>
 
+#include "storage/durable_file.h"
+
 namespace zelk {
 
 struct ListFault {
@@ -38,5 +40,9 @@ std::string QuotedFileName(const std::string& path);
 
 // A system error in the user's words, e.g. 文件不存在 for ENOENT; a general one for the rest.
 std::string FileErrorText(const std::error_code& cause);
+
+// No fault when the write succeeded; else Kind::Unwritable naming the file and why, with the
+// failed step's error as the cause.
+ListFault WriteFault(const std::string& path, const FileWriteResult& written);
 
 }  // namespace zelk

@@ -3,6 +3,7 @@
 #include <stdlib.h>
 #include <xlsxwriter.h>
 
+#include <cerrno>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -167,11 +168,9 @@ lxw_error WriteWorkbook(const fs::path& file, const LoadCalculation& calc) {
     return workbook_close(workbook.release());
 }
 
-ListFault Unwritable(const fs::path& path) {
-    ListFault fault;
-    fault.What = ListFault::Kind::Unwritable;
-    fault.Message = "无法写入文件" + QuotedFileName(path.string()) + "。";
-    return fault;
+// The workbook could not be made where only we write: a step of our scratch file failed.
+ListFault Unwritable(const fs::path& path, int error) {
+    return WriteFault(path.string(), FileWriteResult{FileStep::Write, error});
 }
 
 }  // namespace
@@ -181,15 +180,16 @@ ListFault WriteLoadTableXlsx(const fs::path& path, const LoadCalculation& calc) 
     // as a whole, so that a failure leaves an existing file as it was.
     ScratchFolder scratch;
     if (scratch.Path.empty())
-        return Unwritable(path);
+        return Unwritable(path, errno);
     const fs::path made = scratch.Path / "table.xlsx";
+    errno = 0;
     if (WriteWorkbook(made, calc) != LXW_NO_ERROR)
-        return Unwritable(path);
+        return Unwritable(path, errno != 0 ? errno : EIO);
     std::ifstream in(made, std::ios::binary);
     const std::string bytes(std::istreambuf_iterator<char>(in), {});
-    if (in.bad() || bytes.empty() || !WriteReportFile(path, bytes))
-        return Unwritable(path);
-    return {};
+    if (in.bad() || bytes.empty())
+        return Unwritable(path, EIO);
+    return WriteFault(path.string(), WriteReportFile(path, bytes));
 }
 
 }  // namespace zelk

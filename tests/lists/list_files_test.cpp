@@ -1,0 +1,72 @@
+// The list files the program writes replace an existing file only by a complete new one, and a
+// failure names the file and its reason.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <functional>
+#include <string>
+
+#include "lists/equipment_list.h"
+#include "lists/load_table_xlsx.h"
+#include "tests/support/failing_file_calls.h"
+#include "tests/support/scratch_files.h"
+
+namespace {
+
+using storage_test::ReadFile;
+using storage_test::ScratchDir;
+using zelk::FileStep;
+using zelk::ListFault;
+
+struct WriterCase {
+    const char* Name;
+    std::function<ListFault(const std::filesystem::path&, const LoadCalculation&)> Write;
+};
+
+void PrintTo(const WriterCase& c, std::ostream* os) {
+    *os << c.Name;
+}
+
+class ListFileWriter : public ::testing::TestWithParam<WriterCase> {
+protected:
+    void SetUp() override {
+        zelk::ReplaceGroups(calc_, {{100, 0.8, 0.8}, {50, 0.7, 0.85}});
+        ASSERT_FALSE(calc_.Calculate());
+    }
+    LoadCalculation calc_;
+    ScratchDir dir_;
+};
+
+TEST_P(ListFileWriter, AFullDiskLeavesTheOldFileWholeAndSaysWhy) {
+    const auto target = dir_ / "表.out";
+    storage_test::WriteFile(target, "old content");
+    ListFault fault;
+    {
+        zelk::test::FailingFileCalls failing(FileStep::Write, 1, ENOSPC);
+        fault = GetParam().Write(target, calc_);
+        EXPECT_TRUE(failing.Injected());
+    }
+    EXPECT_EQ(fault.What, ListFault::Kind::Unwritable);
+    EXPECT_EQ(fault.Cause, std::errc::no_space_on_device);
+    EXPECT_NE(fault.Message.find("表.out”：磁盘已满"), std::string::npos) << fault.Message;
+    EXPECT_EQ(ReadFile(target), "old content");
+    EXPECT_EQ(storage_test::FileNamesIn(dir_.Path), (std::vector<std::string>{"表.out"}));
+}
+
+TEST_P(ListFileWriter, ReplacesAnExistingFile) {
+    const auto target = dir_ / "表.out";
+    storage_test::WriteFile(target, "old content");
+    EXPECT_FALSE(GetParam().Write(target, calc_));
+    EXPECT_NE(ReadFile(target), "old content");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lists, ListFileWriter,
+    ::testing::Values(WriterCase{"Csv",
+                                 [](const std::filesystem::path& path, const LoadCalculation& c) {
+                                     return zelk::WriteEquipmentList(path, c);
+                                 }},
+                      WriterCase{"Xlsx", &zelk::WriteLoadTableXlsx}),
+    [](const ::testing::TestParamInfo<WriterCase>& info) { return std::string(info.param.Name); });
+
+}  // namespace
