@@ -54,7 +54,9 @@ public:
 
 // A1-style name of a cell, both 0-based.
 std::string Cell(lxw_row_t row, lxw_col_t column) {
-    return std::string(1, static_cast<char>('A' + column)) + ShowInteger(row + 1);
+    std::string name(1, static_cast<char>('A' + column));
+    name += ShowInteger(row + 1);
+    return name;
 }
 
 std::string GroupRange(lxw_col_t column, int groupCount) {
