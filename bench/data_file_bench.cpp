@@ -1,0 +1,190 @@
+// How long the data file of many stored parameter sets takes to read, to turn into its record,
+// and to save one set into (read, change, durable write), with the flush to the disk apart.
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+
+#include "bench/best_of_runs.h"
+#include "bench/calc_fixture.h"
+#include "storage/durable_file.h"
+#include "storage/oxlin_dp_data.h"
+#include "storage/parameter_sets.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using zelk::bench::BestOfRuns;
+
+constexpr int kStoredSets = 1000;
+constexpr int kGroupsPerSet = 12;
+
+std::string SetKey(int i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "计算%04d", i);
+    return zelk::SetKeyOfName(name).Key;
+}
+
+// A data file of kStoredSets sets of kGroupsPerSet groups each, on the disk, made once per run.
+class StoredSetsFile {
+public:
+    static const StoredSetsFile& Get() {
+        static const StoredSetsFile file;
+        return file;
+    }
+    ~StoredSetsFile() {
+        std::error_code ignored;
+        fs::remove_all(Directory, ignored);
+    }
+
+    fs::path Directory;
+    std::string Path;  // an absolute host path, which the suite's file operations take as it is
+
+private:
+    StoredSetsFile() {
+        Directory = fs::temp_directory_path() / ("zelk-bench-" + std::to_string(::getpid()));
+        fs::create_directories(Directory);
+        Path = (Directory / "ZELK.Oxd").string();
+        LoadCalculation calc;
+        zelk::bench::FillGroups(calc, kGroupsPerSet);
+        calc.Calculate();
+        COxlinDpData tree;
+        for (int i = 0; i < kStoredSets; ++i)
+            zelk::StoreParameterSet(calc, tree, SetKey(i));
+        if (zelk::WriteParameterFile(Path, tree))
+            Path.clear();
+    }
+};
+
+bool HaveFile(benchmark::State& state) {
+    if (StoredSetsFile::Get().Path.empty()) {
+        state.SkipWithError("the data file could not be written");
+        return false;
+    }
+    return true;
+}
+
+void BM_ReadDataFile(benchmark::State& state) {
+    if (!HaveFile(state))
+        return;
+    const std::string& path = StoredSetsFile::Get().Path;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto tree = std::make_unique<COxlinDpData>();
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(tree->ReadDataFromOxdFile(path.c_str()));
+        state.PauseTiming();
+        if (tree->SubKeyCount != kStoredSets)
+            state.SkipWithError("the data file did not read back");
+        tree.reset();
+        state.ResumeTiming();
+    }
+    state.counters["bytes"] = static_cast<double>(fs::file_size(path));
+}
+BENCHMARK(BM_ReadDataFile)->Apply(BestOfRuns)->Unit(benchmark::kMillisecond);
+
+void BM_BuildDataFileRecord(benchmark::State& state) {
+    if (!HaveFile(state))
+        return;
+    COxlinDpData tree;
+    tree.ReadDataFromOxdFile(StoredSetsFile::Get().Path.c_str());
+    for (auto _ : state) {
+        unsigned char* record = nullptr;
+        benchmark::DoNotOptimize(tree.WriteDataToBuffer(record));
+        delete[] record;
+    }
+}
+BENCHMARK(BM_BuildDataFileRecord)->Apply(BestOfRuns)->Unit(benchmark::kMillisecond);
+
+using Clock = std::chrono::steady_clock;
+
+double SecondsSince(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// 保存计算参数 over a set already stored: the file read, the set stored anew, the file replaced
+// (flushed to the disk before it takes the old one's place). The steps are counted apart.
+void BM_SaveParameterSet(benchmark::State& state) {
+    if (!HaveFile(state))
+        return;
+    const std::string& path = StoredSetsFile::Get().Path;
+    LoadCalculation calc;
+    zelk::bench::FillGroups(calc, kGroupsPerSet);
+    calc.Kt = 0.85;
+    calc.Calculate();
+    const std::string key = SetKey(kStoredSets / 2);
+    double read = 0;
+    double change = 0;
+    double write = 0;
+    for (auto _ : state) {
+        COxlinDpData tree;
+        Clock::time_point start = Clock::now();
+        const bool readOk = !zelk::ReadParameterFile(path, tree);
+        read += SecondsSince(start);
+        start = Clock::now();
+        const bool stored = !zelk::StoreParameterSet(calc, tree, key);
+        change += SecondsSince(start);
+        start = Clock::now();
+        const bool written = !zelk::WriteParameterFile(path, tree);
+        write += SecondsSince(start);
+        if (!readOk || !stored || !written || tree.SubKeyCount != kStoredSets)
+            state.SkipWithError("the set could not be saved");
+    }
+    const auto perSave = benchmark::Counter::kAvgIterations;
+    state.counters["read_s"] = benchmark::Counter(read, perSave);
+    state.counters["change_s"] = benchmark::Counter(change, perSave);
+    state.counters["write_s"] = benchmark::Counter(write, perSave);
+}
+BENCHMARK(BM_SaveParameterSet)->Apply(BestOfRuns)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The system's calls, but the flush to the disk left out: what the write costs without it.
+class NoFlushCalls final : public zelk::FileCalls {
+public:
+    NoFlushCalls() : system_(zelk::SystemFileCalls()) {}
+    int Open(const char* path, int flags, int mode) override {
+        return system_.Open(path, flags, mode);
+    }
+    long Write(int fd, const void* bytes, std::size_t size) override {
+        return system_.Write(fd, bytes, size);
+    }
+    int Sync(int) override { return 0; }
+    int Close(int fd) override { return system_.Close(fd); }
+    int Rename(const char* from, const char* to) override { return system_.Rename(from, to); }
+
+private:
+    zelk::FileCalls& system_;
+};
+
+// The data file's bytes put in place of a copy of it as every durable write does, with the flush
+// to the disk (argument 1) and without it (0): the difference is the flush.
+void BM_ReplaceDataFile(benchmark::State& state) {
+    if (!HaveFile(state))
+        return;
+    const StoredSetsFile& file = StoredSetsFile::Get();
+    std::ifstream in(file.Path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const fs::path target = file.Directory / "copy.Oxd";
+    NoFlushCalls noFlush;
+    zelk::FileCalls* previous = state.range(0) == 0 ? zelk::UseFileCalls(&noFlush) : nullptr;
+    for (auto _ : state) {
+        if (!zelk::ReplaceFileAtomically(target, bytes))
+            state.SkipWithError("the copy could not be written");
+    }
+    if (previous != nullptr)
+        zelk::UseFileCalls(previous == &zelk::SystemFileCalls() ? nullptr : previous);
+}
+BENCHMARK(BM_ReplaceDataFile)
+    ->Apply(BestOfRuns)
+    ->ArgName("flush")
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+}  // namespace
