@@ -1,13 +1,20 @@
 #include "storage/oxlin_dp_data.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <limits>
+#include <new>
 #include <optional>
 #include <string_view>
 #include <system_error>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "storage/durable_file.h"
 #include "storage/host_path.h"
@@ -55,7 +62,8 @@ bool IsStorableKey(const char* key) {
 // file is a counted string that must not hide a zero byte.
 bool IsReachableKey(std::string_view key) {
     return !key.empty() && key.size() <= kMaxKeyLength &&
-           key.find_first_of(std::string_view("\\\0", 2)) == std::string_view::npos;
+           std::memchr(key.data(), '\\', key.size()) == nullptr &&
+           std::memchr(key.data(), '\0', key.size()) == nullptr;
 }
 
 // Binary search over the sorted keys. std::string_view compares bytes as unsigned numbers, which
@@ -143,27 +151,86 @@ unsigned char* PutBytes(unsigned char* out, const void* bytes, std::size_t lengt
     return out + length;
 }
 
-// Writes the record of a node that RecordSize accepted and returns the end of it. The size in a
-// key entry is filled in once the child's record is written, so each record is written once.
-unsigned char* PutRecord(const COxlinDpData& node, unsigned char* out) {
-    out = PutInt16(out, node.MainValueLength);
-    out = PutBytes(out, node.MainValue.get(), static_cast<std::size_t>(node.MainValueLength));
-    out = PutInt16(out, node.SubKeyCount);
-    std::vector<unsigned char*> sizeFields;
-    sizeFields.reserve(node.SubKeys.size());
-    for (const std::string& key : node.SubKeys) {
-        *out++ = static_cast<unsigned char>(key.size());
-        out = PutBytes(out, key.data(), key.size());
-        sizeFields.push_back(out);
-        out += 4;
+// A tree's record written in one walk: each node's value and key entries, then its children's
+// records, the size in each key entry filled in once that child is written. The block grows as
+// needed; nothing is written beyond kMaxRecordBytes of record.
+class RecordWriter {
+public:
+    // Bytes before the record (a file's header) are written by the caller into Prefix().
+    explicit RecordWriter(std::size_t prefixLength) {
+        Room(prefixLength);
+        size_ = prefixLength;
+        recordStart_ = prefixLength;
     }
-    for (std::size_t i = 0; i < node.SubValues.size(); ++i) {
-        unsigned char* const start = out;
-        out = PutRecord(*node.SubValues[i], out);
-        PutInt32(sizeFields[i], static_cast<int32_t>(out - start));
+
+    unsigned char* Data() const { return data_.get(); }
+    std::size_t Size() const { return size_; }
+    std::size_t RecordLength() const { return size_ - recordStart_; }
+
+    // Appends the node's record; false when it cannot be written: members that contradict each
+    // other, nesting deeper than depthLeft, or more than kMaxRecordBytes.
+    bool Append(const COxlinDpData& node, int depthLeft) {
+        if (!IsConsistent(node) || (depthLeft == 0 && node.SubKeyCount > 0))
+            return false;
+        const auto valueLength = static_cast<std::size_t>(node.MainValueLength);
+        std::size_t head = kEmptyRecordSize + valueLength;
+        for (int i = 0; i < node.SubKeyCount; ++i) {
+            if (!node.SubValues[i] || node.SubKeys[i].size() > kMaxKeyLength)
+                return false;
+            head += kKeyEntryFixedSize + node.SubKeys[i].size();
+        }
+        if (RecordLength() + head > kMaxRecordBytes)
+            return false;
+        unsigned char* out = Room(head);
+        out = PutInt16(out, node.MainValueLength);
+        out = PutBytes(out, node.MainValue.get(), valueLength);
+        out = PutInt16(out, node.SubKeyCount);
+        for (const std::string& key : node.SubKeys) {
+            *out++ = static_cast<unsigned char>(key.size());
+            out = PutBytes(out, key.data(), key.size());
+            out += 4;  // the size, once the child is written
+        }
+        std::size_t entry = size_ + kEmptyRecordSize + valueLength;
+        size_ += head;
+        for (int i = 0; i < node.SubKeyCount; ++i) {
+            const std::size_t sizeField = entry + 1 + node.SubKeys[i].size();
+            entry = sizeField + 4;
+            const std::size_t start = size_;
+            if (!Append(*node.SubValues[i], depthLeft - 1))
+                return false;
+            PutInt32(data_.get() + sizeField, static_cast<int32_t>(size_ - start));
+        }
+        return true;
     }
-    return out;
-}
+
+private:
+    static constexpr std::size_t kMaxRecordBytes = std::numeric_limits<int32_t>::max();
+    static constexpr std::size_t kFirstBlock = 64 * 1024;
+
+    struct Free {
+        void operator()(unsigned char* p) const { std::free(p); }
+    };
+
+    // Room for length bytes at the end; the pointer holds until the next call.
+    unsigned char* Room(std::size_t length) {
+        if (size_ + length > capacity_) {
+            const std::size_t capacity = std::max({capacity_ * 2, size_ + length, kFirstBlock});
+            // realloc: large blocks are moved by remapping their pages, not by copying them.
+            void* grown = std::realloc(data_.get(), capacity);
+            if (grown == nullptr)
+                throw std::bad_alloc();
+            data_.release();
+            data_.reset(static_cast<unsigned char*>(grown));
+            capacity_ = capacity;
+        }
+        return data_.get() + size_;
+    }
+
+    std::unique_ptr<unsigned char, Free> data_;
+    std::size_t size_ = 0;
+    std::size_t capacity_ = 0;
+    std::size_t recordStart_ = 0;
+};
 
 // ---- Reading records ----
 
@@ -200,9 +267,9 @@ public:
     bool TakeInt32(int32_t& value) {
         const unsigned char* p = Take(4);
         if (p != nullptr) {
-            uint32_t bits = 0;
-            for (int i = 3; i >= 0; --i)
-                bits = (bits << 8) | p[i];
+            const uint32_t bits = static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
+                                  static_cast<uint32_t>(p[2]) << 16 |
+                                  static_cast<uint32_t>(p[3]) << 24;
             value = static_cast<int32_t>(bits);
         }
         return p != nullptr;
@@ -213,11 +280,6 @@ private:
     std::size_t Left;
 };
 
-struct KeyEntry {
-    std::string Key;
-    int32_t RecordSize = 0;
-};
-
 bool TakeValue(COxlinDpData& node, RecordReader& in) {
     int16_t length = 0;
     if (!in.TakeInt16(length) || length < 0)
@@ -226,46 +288,58 @@ bool TakeValue(COxlinDpData& node, RecordReader& in) {
     return value != nullptr && node.SetMainValue(length, value) == length;
 }
 
-// Every key must be one that the tree itself could have made, and the keys must stand in strict
-// key order: a lookup by binary search would miss keys otherwise, and a key held twice would be
-// written back twice.
-bool TakeKeyEntries(RecordReader& in, std::vector<KeyEntry>& entries) {
-    int16_t count = 0;
-    if (!in.TakeInt16(count) || count < 0)
+// One key entry: the key (pointing into the record) and the size of its child's record.
+bool TakeKeyEntry(RecordReader& in, std::string_view& key, int32_t& recordSize) {
+    unsigned keyLength = 0;
+    if (!in.TakeByte(keyLength))
         return false;
-    // Checked before anything is reserved, so that a damaged count cannot ask for memory.
-    if (static_cast<std::size_t>(count) * kLeastChildSize > in.Remaining())
+    const unsigned char* bytes = in.Take(keyLength);
+    if (bytes == nullptr || !in.TakeInt32(recordSize) ||
+        recordSize < static_cast<int32_t>(kEmptyRecordSize))
         return false;
-    entries.resize(static_cast<std::size_t>(count));
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        KeyEntry& entry = entries[i];
-        unsigned keyLength = 0;
-        if (!in.TakeByte(keyLength))
+    key = std::string_view(reinterpret_cast<const char*>(bytes), keyLength);
+    return true;
+}
+
+// Steps over count key entries and checks them, copying nothing: every key must be one that the
+// tree itself could have made, and the keys must stand in strict key order. A lookup by binary
+// search would miss keys otherwise, and a key held twice would be written back twice.
+bool CheckKeyEntries(RecordReader& in, int16_t count) {
+    std::string_view previous;
+    for (int i = 0; i < count; ++i) {
+        std::string_view key;
+        int32_t recordSize = 0;
+        if (!TakeKeyEntry(in, key, recordSize) || !IsReachableKey(key) ||
+            (i > 0 && previous >= key))
             return false;
-        const unsigned char* key = in.Take(keyLength);
-        if (key == nullptr || !in.TakeInt32(entry.RecordSize) ||
-            entry.RecordSize < static_cast<int32_t>(kEmptyRecordSize))
-            return false;
-        entry.Key.assign(reinterpret_cast<const char*>(key), keyLength);
-        if (!IsReachableKey(entry.Key) || (i > 0 && entries[i - 1].Key >= entry.Key))
-            return false;
+        previous = key;
     }
     return true;
 }
 
-// Rebuilds an empty node from its record. Every child is read from exactly the bytes its entry
-// gives it; bytes a record leaves unused at the end of that span are not looked at. The keys are
-// kept in the order in which they are stored, which the entries have checked to be key order.
+// Rebuilds an empty node from its record. The key entries are checked first, then read a second
+// time beside the child records that follow them. Every child is read from exactly the bytes its
+// entry gives it; bytes a record leaves unused at the end of that span are not looked at. The keys
+// are kept in the order in which they are stored, which the check has found to be key order.
 bool TakeRecord(COxlinDpData& node, RecordReader& in, int depthLeft) {
-    std::vector<KeyEntry> entries;
-    if (!TakeValue(node, in) || !TakeKeyEntries(in, entries))
+    int16_t count = 0;
+    if (!TakeValue(node, in) || !in.TakeInt16(count) || count < 0)
         return false;
-    if (depthLeft == 0 && !entries.empty())
+    if (count == 0)
+        return true;
+    // Checked before anything is reserved, so that a damaged count cannot ask for memory.
+    if (depthLeft == 0 || static_cast<std::size_t>(count) * kLeastChildSize > in.Remaining())
         return false;
-    node.SubKeys.reserve(entries.size());
-    node.SubValues.reserve(entries.size());
-    for (KeyEntry& entry : entries) {
-        const auto size = static_cast<std::size_t>(entry.RecordSize);
+    RecordReader entries = in;
+    if (!CheckKeyEntries(in, count))
+        return false;
+    node.SubKeys.reserve(static_cast<std::size_t>(count));
+    node.SubValues.reserve(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        std::string_view key;
+        int32_t recordSize = 0;
+        TakeKeyEntry(entries, key, recordSize);
+        const auto size = static_cast<std::size_t>(recordSize);
         const unsigned char* record = in.Take(size);
         if (record == nullptr)
             return false;
@@ -274,7 +348,7 @@ bool TakeRecord(COxlinDpData& node, RecordReader& in, int depthLeft) {
         RecordReader childIn(record, size);
         if (!TakeRecord(*child, childIn, depthLeft - 1))
             return false;
-        node.SubKeys.push_back(std::move(entry.Key));
+        node.SubKeys.emplace_back(key);
         node.SubValues.push_back(std::move(child));
         node.SubKeyCount = static_cast<int16_t>(node.SubKeys.size());
     }
@@ -283,22 +357,49 @@ bool TakeRecord(COxlinDpData& node, RecordReader& in, int depthLeft) {
 
 // ---- Files ----
 
-// The whole file, or nullopt when it cannot be read or is longer than maxLength.
-std::optional<std::vector<unsigned char>> ReadWholeFile(const std::string& path,
-                                                        std::size_t maxLength) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr)
+struct FileBytes {
+    std::unique_ptr<unsigned char[]> Data;  // not initialised beyond Size
+    std::size_t Size = 0;
+    std::size_t Capacity = 0;
+
+    void Grow(std::size_t capacity) {
+        auto bigger = std::make_unique_for_overwrite<unsigned char[]>(capacity);
+        if (Size > 0)
+            std::memcpy(bigger.get(), Data.get(), Size);
+        Data = std::move(bigger);
+        Capacity = capacity;
+    }
+};
+
+// The whole file, or nullopt when it cannot be read or is longer than maxLength. Read in one go
+// into a buffer of the size the file has (one byte more, to see its end), grown only if the file
+// grows meanwhile.
+std::optional<FileBytes> ReadWholeFile(const std::string& path, std::size_t maxLength) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
         return std::nullopt;
-    std::vector<unsigned char> bytes;
-    unsigned char chunk[8192];
-    std::size_t got = 0;
-    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0 && bytes.size() + got <= maxLength)
-        bytes.insert(bytes.end(), chunk, chunk + got);
-    const bool complete = got == 0 && std::ferror(file) == 0;
-    std::fclose(file);
-    if (!complete)
+    struct stat status {};
+    const bool sized = ::fstat(fd, &status) == 0 && status.st_size >= 0 &&
+                       static_cast<std::uintmax_t>(status.st_size) <= maxLength;
+    FileBytes file;
+    file.Grow(sized ? static_cast<std::size_t>(status.st_size) + 1 : 8192);
+    bool complete = false;
+    while (file.Size <= maxLength) {
+        if (file.Size == file.Capacity)
+            file.Grow(file.Capacity * 2);
+        const ssize_t got = ::read(fd, file.Data.get() + file.Size, file.Capacity - file.Size);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0) {
+            complete = got == 0;
+            break;
+        }
+        file.Size += static_cast<std::size_t>(got);
+    }
+    ::close(fd);
+    if (!complete || file.Size > maxLength)
         return std::nullopt;
-    return bytes;
+    return file;
 }
 
 }  // namespace
@@ -324,7 +425,7 @@ int16_t COxlinDpData::SetMainValue(int16_t length, const void* data) {
     // The new block is filled before the old one goes: data may point into the old value.
     std::unique_ptr<unsigned char[]> value;
     if (length > 0) {
-        value = std::make_unique<unsigned char[]>(static_cast<std::size_t>(length));
+        value = std::make_unique_for_overwrite<unsigned char[]>(static_cast<std::size_t>(length));
         std::memcpy(value.get(), data, static_cast<std::size_t>(length));
     }
     MainValue = std::move(value);
@@ -457,12 +558,12 @@ int16_t COxlinDpData::DeleteSubKey(const char* path) {
 
 int32_t COxlinDpData::WriteDataToBuffer(unsigned char*& buffer) const {
     buffer = nullptr;
-    const std::optional<int64_t> size = RecordSize(*this, kUnlimitedDepth);
-    if (!size)
+    RecordWriter record(0);
+    if (!record.Append(*this, kUnlimitedDepth))
         return 0;
-    buffer = new unsigned char[static_cast<std::size_t>(*size)];
-    PutRecord(*this, buffer);
-    return static_cast<int32_t>(*size);
+    buffer = new unsigned char[record.Size()];
+    std::memcpy(buffer, record.Data(), record.Size());
+    return static_cast<int32_t>(record.Size());
 }
 
 int16_t COxlinDpData::ReadDataFromBuffer(const void* record) {
@@ -480,19 +581,18 @@ int16_t COxlinDpData::ReadDataFromBuffer(const void* record) {
 int16_t COxlinDpData::WriteDataToOxdFile(const char* path) const {
     if (path == nullptr)
         return 0;
-    const std::optional<int64_t> size = RecordSize(*this, kMaxFileDepth);
-    if (!size)
+    RecordWriter file(kHeaderLength);
+    if (!file.Append(*this, kMaxFileDepth))
         return 0;
-    std::vector<unsigned char> file(kHeaderLength + static_cast<std::size_t>(*size));
-    std::memcpy(file.data(), kSignature, kSignatureLength);
-    ScrambleBuffer(static_cast<int32_t>(kSignatureLength), file.data());
-    file[kSignatureLength] = kFileVersion & 0xFF;
-    file[kSignatureLength + 1] = kFileVersion >> 8;
-    PutRecord(*this, file.data() + kHeaderLength);
-    ScrambleBuffer(static_cast<int32_t>(*size), file.data() + kHeaderLength);
-    const std::string_view bytes(reinterpret_cast<const char*>(file.data()), file.size());
+    unsigned char* const bytes = file.Data();
+    std::memcpy(bytes, kSignature, kSignatureLength);
+    ScrambleBuffer(static_cast<int32_t>(kSignatureLength), bytes);
+    bytes[kSignatureLength] = kFileVersion & 0xFF;
+    bytes[kSignatureLength + 1] = kFileVersion >> 8;
+    ScrambleBuffer(static_cast<int32_t>(file.RecordLength()), bytes + kHeaderLength);
+    const std::string_view contents(reinterpret_cast<const char*>(bytes), file.Size());
     const fs::path target = zelk::HostPath(path);
-    const zelk::FileWriteResult result = zelk::ReplaceFileAtomically(target, bytes);
+    const zelk::FileWriteResult result = zelk::ReplaceFileAtomically(target, contents);
     // The exported result is 1 or 0; the reason goes to the log.
     if (!result) {
         zelk::LogWriteFailure("data file", target, result);
@@ -506,16 +606,16 @@ int16_t COxlinDpData::ReadDataFromOxdFile(const char* path) {
     if (path == nullptr)
         return 0;
     const std::size_t maxLength = kHeaderLength + std::numeric_limits<int32_t>::max();
-    std::optional<std::vector<unsigned char>> file = ReadWholeFile(zelk::HostPath(path), maxLength);
+    std::optional<FileBytes> file = ReadWholeFile(zelk::HostPath(path), maxLength);
     // A file of exactly the header holds no tree.
-    if (!file || file->size() <= kHeaderLength)
+    if (!file || file->Size <= kHeaderLength)
         return 0;
-    unsigned char* const bytes = file->data();
+    unsigned char* const bytes = file->Data.get();
     ScrambleBuffer(static_cast<int32_t>(kSignatureLength), bytes);
     const unsigned version = bytes[kSignatureLength] | (bytes[kSignatureLength + 1] << 8);
     if (std::memcmp(bytes, kSignature, kSignatureLength) != 0 || version != kFileVersion)
         return 0;
-    const std::size_t bodyLength = file->size() - kHeaderLength;
+    const std::size_t bodyLength = file->Size - kHeaderLength;
     ScrambleBuffer(static_cast<int32_t>(bodyLength), bytes + kHeaderLength);
     RecordReader in(bytes + kHeaderLength, bodyLength);
     if (!TakeRecord(*this, in, kMaxFileDepth - Depth)) {
@@ -550,6 +650,15 @@ int16_t COxlinDpData::SplitPath(const char* path, std::vector<std::string>& segm
 }
 
 void COxlinDpData::ScrambleBuffer(int32_t length, unsigned char* bytes) {
-    for (int32_t i = 0; i < length; ++i)
+    // Eight bytes at a time, then the rest: the same XOR with every byte.
+    constexpr uint64_t kKeyInEveryByte = 0x0101010101010101ULL * kScrambleKey;
+    int32_t i = 0;
+    for (; length - i >= 8; i += 8) {
+        uint64_t word = 0;
+        std::memcpy(&word, bytes + i, sizeof word);
+        word ^= kKeyInEveryByte;
+        std::memcpy(bytes + i, &word, sizeof word);
+    }
+    for (; i < length; ++i)
         bytes[i] ^= kScrambleKey;
 }
