@@ -12,7 +12,6 @@
 
 #include "platform/message_box.h"
 #include "platform/number_text.h"
-#include "platform/template_dialog.h"
 
 namespace zelk {
 
@@ -84,7 +83,7 @@ private:
 
 void DataExchange::Fail(int id, const QString& message) {
     failed_ = true;
-    ShowMessage(&dialog_, message, MessageButtons::Ok, MessageIcon::Warning);
+    ShowMessage(dialog_.MessageOwner(), message, MessageButtons::Ok, MessageIcon::Warning);
     QWidget* control = dialog_.Control(id);
     if (control == nullptr)
         return;
@@ -163,7 +162,7 @@ void DataExchange::Text(int id, std::string& value) {
 void DataExchange::ComboText(int id, std::string& value) {
     if (Skip())
         return;
-    auto* combo = dialog_.ControlAs<QComboBox>(id);
+    auto* combo = ControlAs<QComboBox>(id);
     if (combo == nullptr)
         return Text(id, value);
     if (save_) {
@@ -183,31 +182,30 @@ void DataExchange::ComboText(int id, std::string& value) {
 void DataExchange::Radio(int firstId, int& index) {
     if (Skip())
         return;
-    const QList<QWidget*> group = dialog_.RadioGroup(firstId);
+    auto* first = ControlAs<QAbstractButton>(firstId);
+    QButtonGroup* buttons = first != nullptr ? first->group() : nullptr;
+    if (buttons == nullptr)
+        return;
+    const QList<QAbstractButton*> group = buttons->buttons();
     if (save_) {
         index = -1;
         for (int i = 0; i < group.size(); ++i) {
-            if (static_cast<QAbstractButton*>(group[i])->isChecked())
+            if (group[i]->isChecked())
                 index = i;
         }
         return;
     }
-    QButtonGroup* buttons =
-        group.isEmpty() ? nullptr : static_cast<QAbstractButton*>(group.front())->group();
     // An exclusive group keeps one button checked; -1 must clear them all.
-    if (buttons != nullptr)
-        buttons->setExclusive(false);
-    for (int i = 0; i < group.size(); ++i) {
-        static_cast<QAbstractButton*>(group[i])->setChecked(i == index);
-    }
-    if (buttons != nullptr)
-        buttons->setExclusive(true);
+    buttons->setExclusive(false);
+    for (int i = 0; i < group.size(); ++i)
+        group[i]->setChecked(i == index);
+    buttons->setExclusive(true);
 }
 
 void DataExchange::ListIndex(int id, int& index) {
     if (Skip())
         return;
-    auto* list = dialog_.ControlAs<QListWidget>(id);
+    auto* list = ControlAs<QListWidget>(id);
     if (list == nullptr)
         return;
     if (save_) {

@@ -10,11 +10,19 @@ class QWidget;
 
 namespace zelk {
 
-class TemplateDialog;
+// A dialog's controls by id, as an exchange finds them; the dialog also owns its messages.
+class DialogControls {
+public:
+    virtual QWidget* Control(int id) const = 0;
+    virtual QWidget* MessageOwner() = 0;
+
+protected:
+    ~DialogControls() = default;
+};
 
 class DataExchange {
 public:
-    DataExchange(TemplateDialog& dialog, bool saveAndValidate)
+    DataExchange(DialogControls& dialog, bool saveAndValidate)
         : dialog_(dialog), save_(saveAndValidate) {}
 
     bool SaveAndValidate() const { return save_; }
@@ -43,7 +51,12 @@ private:
     bool Skip() const { return failed_; }
     void Fail(int id, const QString& message);
 
-    TemplateDialog& dialog_;
+    template <class W>
+    W* ControlAs(int id) const {
+        return qobject_cast<W*>(dialog_.Control(id));
+    }
+
+    DialogControls& dialog_;
     bool save_;
     bool failed_ = false;
 };

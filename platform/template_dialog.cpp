@@ -304,16 +304,6 @@ QWidget* TemplateDialog::Control(int id) const {
     return controls_.value(id, nullptr);
 }
 
-QList<QWidget*> TemplateDialog::RadioGroup(int firstId) const {
-    QList<QWidget*> group;
-    auto* first = qobject_cast<QRadioButton*>(Control(firstId));
-    if (first == nullptr || first->group() == nullptr)
-        return group;
-    for (QAbstractButton* button : first->group()->buttons())
-        group.append(button);
-    return group;
-}
-
 bool TemplateDialog::UpdateData(bool saveAndValidate) {
     ExchangeGuard guard(*this);
     DataExchange dx(*this, saveAndValidate);

@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 
+#include "platform/field_exchange.h"
 #include "res/dialog_template.h"
 
 class QAbstractButton;
@@ -16,17 +17,16 @@ class QPushButton;
 
 namespace zelk {
 
-class DataExchange;
 class KillFocusNotifier;
 
-class TemplateDialog : public QDialog {
+class TemplateDialog : public QDialog, public DialogControls {
     Q_OBJECT
 public:
     TemplateDialog(int templateId, QWidget* owner);
     ~TemplateDialog() override;
 
     const res::DialogTemplate& Template() const { return *template_; }
-    QWidget* Control(int id) const;
+    QWidget* Control(int id) const override;
     template <class W>
     W* ControlAs(int id) const {
         return qobject_cast<W*>(Control(id));
@@ -116,8 +116,7 @@ private:
     bool Handling() const { return !InExchange() && !stopped_; }
 
     friend class ExchangeGuard;
-    friend class DataExchange;
-    QList<QWidget*> RadioGroup(int firstId) const;
+    QWidget* MessageOwner() override { return this; }
 
     const res::DialogTemplate* template_;
     QHash<int, QWidget*> controls_;
