@@ -2,8 +2,5 @@
 // subsystem brings the handler (and takes its line out of this file).
 #include "calc/load_calc_dlg.h"
 
-void CLoadCalcDlg::OnCapacityExplain() {}
-void CLoadCalcDlg::OnSinglePhaseExplain() {}
 void CLoadCalcDlg::OnReadParameters() {}
 void CLoadCalcDlg::OnSaveParameters() {}
-void CLoadCalcDlg::OnHelp() {}

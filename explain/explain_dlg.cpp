@@ -1,0 +1,25 @@
+#include "explain/explain_dlg.h"
+
+#include "explain/explain_pane.h"
+#include "explain/shuo_ming_view.h"
+#include "res/resource_ids.h"
+#include "res/templates/dlg_141_ids.h"
+#include "storage/host_path.h"
+
+using namespace zelk::res::dlg141;
+
+CExplainDlg::CExplainDlg(QWidget* owner)
+    : zelk::TemplateDialog(zelk::res::IDD_EXPLAIN, owner),
+      pane_(new CExplainPane(Control(kPane))) {}
+
+bool CExplainDlg::OnInitDialog() {
+    zelk::TemplateDialog::OnInitDialog();
+    setWindowTitle(PageTitle);
+    pane_->CreateView();
+    // The view is read by keyboard after 返回, the one control of the template.
+    setTabOrder(Control(kReturnButton), pane_->View());
+    // The dialog is not shown yet: a message about the file stands over the dialog's owner.
+    QWidget* messageOwner = parentWidget() != nullptr ? parentWidget() : this;
+    pane_->OpenFile(QString::fromStdString(zelk::HostPath(PagePath.toStdString())), messageOwner);
+    return true;
+}

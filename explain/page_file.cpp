@@ -1,0 +1,113 @@
+#include "explain/page_file.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <memory>
+
+#include "explain/rtf_reader.h"
+#include "res/resource_ids.h"
+#include "res/strings.h"
+#include "storage/host_path.h"
+#include "storage/install_path.h"
+
+namespace zelk {
+namespace {
+
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+constexpr const char* kTooLarge = "%1 太大，不是可以显示的文件。";
+constexpr const char* kNotRtf = "%1 不是 RTF 格式的文件，无法显示。";
+constexpr const char* kNotGbk = "%1 中有不是 GBK 编码的字节，无法显示。";
+
+std::string WithPath(std::string_view text, std::string_view path) {
+    std::string message(text);
+    const std::size_t at = message.find("%1");
+    if (at != std::string::npos)
+        message.replace(at, 2, path);
+    return message;
+}
+
+const char* OpenFailureText(int errorCode) {
+    switch (errorCode) {
+        case ENOENT:
+        case ENOTDIR:
+            return res::LoadResourceString(res::IDP_FILE_NOT_FOUND);
+        case EACCES:
+        case EPERM:
+            return res::LoadResourceString(res::IDP_FILE_ACCESS_DENIED);
+        case ENAMETOOLONG:
+        case EINVAL:
+            return res::LoadResourceString(res::IDP_FILE_BAD_PATH);
+        default:
+            return res::LoadResourceString(res::IDP_FILE_GENERIC);
+    }
+}
+
+}  // namespace
+
+std::string PageFileMessage(const PageFileError& error, std::string_view path) {
+    switch (error.Where) {
+        case PageFileError::Step::None:
+            return {};
+        case PageFileError::Step::Open:
+            return WithPath(OpenFailureText(error.ErrorCode), path);
+        case PageFileError::Step::Read:
+            return WithPath(res::LoadResourceString(res::IDP_FILE_GENERIC), path);
+        case PageFileError::Step::TooLarge:
+            return WithPath(kTooLarge, path);
+        case PageFileError::Step::NotRtf:
+            return WithPath(kNotRtf, path);
+        case PageFileError::Step::Decode:
+            return WithPath(kNotGbk, path);
+    }
+    return {};
+}
+
+PageFile ReadPageFile(const std::filesystem::path& path, std::size_t maxBytes) {
+    PageFile page;
+    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.string().c_str(), "rb"));
+    if (!file) {
+        page.Error = PageFileError::Of(PageFileError::Step::Open, errno);
+        return page;
+    }
+    char buffer[65536];
+    std::size_t got = 0;
+    while ((got = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) {
+        if (page.Bytes.size() + got > maxBytes) {
+            page.Bytes.clear();
+            page.Error = PageFileError::Of(PageFileError::Step::TooLarge);
+            return page;
+        }
+        page.Bytes.append(buffer, got);
+    }
+    if (std::ferror(file.get())) {
+        page.Bytes.clear();
+        page.Error = PageFileError::Of(PageFileError::Step::Read, errno);
+    }
+    return page;
+}
+
+ExplanationPage ReadExplanationPage(const std::filesystem::path& path) {
+    ExplanationPage page;
+    PageFile file = ReadPageFile(path);
+    if (file.Error) {
+        page.Error = file.Error;
+        return page;
+    }
+    RtfReadResult rtf = ReadRtf(file.Bytes);
+    if (!rtf.Ok()) {
+        page.Error = PageFileError::Of(PageFileError::Step::NotRtf);
+        return page;
+    }
+    page.Document = std::move(rtf.Document);
+    page.Damage = rtf.Damage;
+    return page;
+}
+
+std::string SystemFilePath(std::string_view name) {
+    return HostPath(SuiteDirectory(kSystemDirectoryValue) + std::string(name));
+}
+
+}  // namespace zelk

@@ -1,0 +1,60 @@
+// The files of the explanations and the help, read whole from the suite's system directory: the
+// two RTF pages "\Image\Rljs.RTF" and "\Image\dxfhqd.RTF" and the help book "\Hlp\Olx30.Hlp".
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "explain/rtf_document.h"
+
+namespace zelk {
+
+inline constexpr const char* kCapacityPageName = "\\Image\\Rljs.RTF";
+inline constexpr const char* kSinglePhasePageName = "\\Image\\dxfhqd.RTF";
+inline constexpr const char* kHelpBookName = "\\Hlp\\Olx30.Hlp";
+// Pages and books are small; a file beyond this is no page and is refused rather than read.
+inline constexpr std::size_t kMaxPageFileBytes = 32u << 20;
+
+// Why a page or the help book could not be shown.
+struct PageFileError {
+    enum class Step { None, Open, Read, TooLarge, NotRtf, Decode };
+    Step Where = Step::None;
+    int ErrorCode = 0;  // errno of a failed Open or Read
+
+    static PageFileError Of(Step where, int errorCode = 0) {
+        PageFileError error;
+        error.Where = where;
+        error.ErrorCode = errorCode;
+        return error;
+    }
+    explicit operator bool() const { return Where != Step::None; }
+};
+
+// The message the user sees, in Chinese, naming the file's path as given.
+std::string PageFileMessage(const PageFileError& error, std::string_view path);
+
+struct PageFile {
+    std::string Bytes;  // empty on failure
+    PageFileError Error;
+};
+
+// The whole file at a host path; more than maxBytes fails (TooLarge) without reading on.
+PageFile ReadPageFile(const std::filesystem::path& path, std::size_t maxBytes = kMaxPageFileBytes);
+
+struct ExplanationPage {
+    RtfDocument Document;  // empty on failure
+    unsigned Damage = 0;   // RtfDamage bits: what of a damaged page could not be read
+    PageFileError Error;
+};
+
+// An explanation page's RTF file at a host path. Damaged RTF is shown as far as it can be read;
+// bytes that are no RTF at all fail (NotRtf).
+ExplanationPage ReadExplanationPage(const std::filesystem::path& path);
+
+// A file of the system directory (registry value OlxSys, default "C:\Olx30"), given by its name
+// beginning with a backslash, as a host path.
+std::string SystemFilePath(std::string_view name);
+
+}  // namespace zelk

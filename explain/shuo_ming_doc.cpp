@@ -1,0 +1,41 @@
+#include "explain/shuo_ming_doc.h"
+
+#include <QImage>
+#include <QTextDocument>
+#include <QUrl>
+
+#include "explain/page_file.h"
+#include "explain/rtf_html.h"
+#include "platform/message_box.h"
+
+CShuoMingDoc::CShuoMingDoc(QObject* parent) : QObject(parent), text_(new QTextDocument(this)) {}
+
+bool CShuoMingDoc::OnNewDocument() {
+    text_->clear();
+    return true;
+}
+
+bool CShuoMingDoc::OnOpenDocument(const QString& path, QWidget* messageOwner) {
+    OnNewDocument();
+    const zelk::ExplanationPage page =
+        zelk::ReadExplanationPage(std::filesystem::path(path.toStdU16String()));
+    if (page.Error) {
+        zelk::ShowMessage(
+            messageOwner,
+            QString::fromStdString(zelk::PageFileMessage(page.Error, path.toStdString())),
+            zelk::MessageButtons::Ok, zelk::MessageIcon::Warning);
+        return false;
+    }
+    const std::string scheme(zelk::kRtfPictureScheme);
+    for (std::size_t i = 0; i < page.Document.Pictures.size(); ++i) {
+        const std::string& bytes = page.Document.Pictures[i].Bytes;
+        const QImage image = QImage::fromData(
+            QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size())));
+        if (!image.isNull()) {
+            text_->addResource(QTextDocument::ImageResource,
+                               QUrl(QString::fromStdString(scheme + std::to_string(i))), image);
+        }
+    }
+    text_->setHtml(QString::fromStdString(zelk::RtfToHtml(page.Document)));
+    return true;
+}
