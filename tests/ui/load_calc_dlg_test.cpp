@@ -296,6 +296,8 @@ TEST_F(MainDialog, EnterInAFieldPressesHelp) {
     QSignalSpy help(Button(kHelpButton), &QPushButton::clicked);
     QSignalSpy calculate(Button(kCalculateButton), &QPushButton::clicked);
     Type(kPsEdit, "5");
+    // 帮助 opens the help book, or says that it is missing on this machine.
+    MessageBoxAnswerer answerer;
     QTest::keyClick(Edit(kPsEdit), Qt::Key_Return);
     EXPECT_EQ(help.count(), 1);
     EXPECT_EQ(calculate.count(), 0);
