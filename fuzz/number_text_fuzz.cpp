@@ -1,12 +1,14 @@
 // The number texts of the field exchange against any text and any double: reading never crashes
 // and agrees with the C library in the "C" locale on what it accepts; writing gives the digits
 // of printf's "%.15g" and "%.2f", and a shown number reads back as the number shown.
+#include <algorithm>
 #include <clocale>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -39,23 +41,28 @@ bool OnlyDecimalCharacters(std::string_view text) {
     return true;
 }
 
+// strtol's result held at the bounds of int, as the fields read integers.
+long ClampedToInt(long value) {
+    return std::clamp<long>(value, std::numeric_limits<int>::min(),
+                            std::numeric_limits<int>::max());
+}
+
 void CheckReading(std::string_view text) {
     const std::optional<int> integer = zelk::ReadIntegerText(text);
     const std::optional<double> number = zelk::ReadDoubleText(text);
     const double leading = zelk::LeadingNumber(text);
-    const std::string field(text.substr(0, zelk::kFieldReadLength));
+    const int leadingInteger = zelk::LeadingInteger(text);
+    const std::string whole(text.substr(0, text.find('\0')));
     if (integer) {
-        Check(number && *number == *integer);  // an integer text is a number text too
-        Check(std::strtol(field.c_str(), nullptr, 10) == *integer);
+        Check(ClampedToInt(std::strtol(whole.c_str(), nullptr, 10)) == *integer);
     }
     if (number) {
         Check(std::isfinite(*number));
-        Check(*number == std::strtod(field.c_str(), nullptr));
+        Check(*number == std::strtod(whole.c_str(), nullptr));
     }
-    if (OnlyDecimalCharacters(text)) {
-        const std::string whole(text);
+    Check(ClampedToInt(std::strtol(whole.c_str(), nullptr, 10)) == leadingInteger);
+    if (OnlyDecimalCharacters(text))
         Check(SameDouble(leading, std::strtod(whole.c_str(), nullptr)));
-    }
 }
 
 void CheckWriting(double value) {
@@ -64,8 +71,16 @@ void CheckWriting(double value) {
             std::fabs(value);  // fields show every NaN as "nan", printf a negative one as "-nan"
     Check(zelk::ShowDouble(value) == Printf("%.15g", value));
     Check(zelk::FormatFixed2(value) == Printf("%.2f", value));
-    Check(SameDouble(zelk::RoundTo2(value), std::strtod(Printf("%.2f", value).c_str(), nullptr)));
-    if (!std::isfinite(value) || value == 0)
+    const double rounded = zelk::RoundTo2(value);
+    Check(SameDouble(rounded, std::strtod(Printf("%.2f", value).c_str(), nullptr)));
+    const double byText = zelk::RoundTo2ByText(value);
+    Check(std::isnan(value) || std::memcmp(&rounded, &byText, sizeof rounded) == 0);
+    std::string padded = "|";
+    zelk::AppendFixed2(padded, value, 8);
+    Check(padded == "|" + Printf("%8.2f", value));
+    // At the very ends of the range the 15 digits shown round beyond the largest double and read
+    // as too large, as they do with strtod; fields hold no such numbers.
+    if (!std::isfinite(value) || value == 0 || std::fabs(value) > 1e308)
         return;
     // What a field shows reads back as the same 15 digits.
     const std::optional<double> shown = zelk::ReadDoubleText(zelk::ShowDouble(value));
