@@ -42,6 +42,19 @@ const std::vector<Goal>& Goals() {
          {"BM_CalculateAllGroups/32764", Clock::Processor, nullptr, kGroups},
          Figure{"BM_ReferenceCalculate/32764", Clock::Processor, nullptr, kGroups},
          1.0 / 25},
+        // An import or export of the largest list must not feel like a hang.
+        {"Equipment list of 32764 rows read from CSV",
+         "ms",
+         {"BM_ReadEquipmentList/32764", Clock::Wall},
+         std::nullopt,
+         1,
+         0.5},
+        {"Load table of 32764 groups written as XLSX",
+         "ms",
+         {"BM_WriteLoadTableXlsx/32764", Clock::Wall},
+         std::nullopt,
+         1,
+         3.0},
     };
     return goals;
 }
