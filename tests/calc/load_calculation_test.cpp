@@ -27,13 +27,14 @@ EquipmentGroup Input(double ps, double kx, double cosPhi) {
 }
 
 struct WorkedCase {
+    const char* name;
     double ps, kx, cosPhi;
     const char* ue;
     double pjs, qjs, sjs, ijs;
 };
 
 void PrintTo(const WorkedCase& c, std::ostream* os) {
-    *os << c.ps << "_" << c.kx << "_" << c.cosPhi << "_at_" << c.ue;
+    *os << c.ps << ", " << c.kx << ", " << c.cosPhi << " at " << c.ue;
 }
 
 class WorkedNumbers : public ::testing::TestWithParam<WorkedCase> {};
@@ -55,14 +56,17 @@ TEST_P(WorkedNumbers, StoreTwoDecimalResults) {
     EXPECT_EQ(g.Kx, c.kx);
 }
 
-INSTANTIATE_TEST_SUITE_P(Groups, WorkedNumbers,
-                         ::testing::Values(WorkedCase{0, 1, 1, "0.38", 0, 0, 0, 0},
-                                           WorkedCase{10, 1, 1, "0.38", 10, 0, 10, 15.19},
-                                           WorkedCase{100, 0.8, 0.8, "0.38", 80, 60, 100, 151.93},
-                                           WorkedCase{100, 0.8, 0.8, "0.22", 80, 60, 100, 454.55},
-                                           WorkedCase{50, 0.7, 0.85, "0.38", 35, 21.69, 41.18,
-                                                      62.56},
-                                           WorkedCase{30, 0.6, 0.5, "0.38", 18, 31.18, 36, 54.7}));
+INSTANTIATE_TEST_SUITE_P(
+    Groups, WorkedNumbers,
+    ::testing::Values(
+        WorkedCase{"NewGroupGivesZero", 0, 1, 1, "0.38", 0, 0, 0, 0},
+        WorkedCase{"UnityPowerFactorHasNoReactiveLoad", 10, 1, 1, "0.38", 10, 0, 10, 15.19},
+        WorkedCase{"ReactiveLoadJustBelowSixtyIsStoredAsSixty", 100, 0.8, 0.8, "0.38", 80, 60, 100,
+                   151.93},
+        WorkedCase{"SinglePhaseCurrent", 100, 0.8, 0.8, "0.22", 80, 60, 100, 454.55},
+        WorkedCase{"TypicalGroup", 50, 0.7, 0.85, "0.38", 35, 21.69, 41.18, 62.56},
+        WorkedCase{"CurrentRoundedToOneDecimalDigit", 30, 0.6, 0.5, "0.38", 18, 31.18, 36, 54.7}),
+    [](const ::testing::TestParamInfo<WorkedCase>& info) { return std::string(info.param.name); });
 
 TEST(Calculate, ReactiveLoadFollowsTheFixedOrderOfOperations) {
     // Evaluated from Kx and Ps, the reactive load is just below 60 before rounding.
@@ -346,13 +350,14 @@ TEST(InputRules, StepsAndClamps) {
 }
 
 struct CountCase {
+    const char* name;
     int groups, current, typed;
     GroupCountChange change;
     int count, currentAfter;
 };
 
 void PrintTo(const CountCase& c, std::ostream* os) {
-    *os << c.groups << "_groups_" << c.current << "_shown_" << c.typed << "_typed";
+    *os << c.groups << " groups, " << c.current << " shown, " << c.typed << " typed";
 }
 
 class GroupCountTyped : public ::testing::TestWithParam<CountCase> {};
@@ -374,14 +379,17 @@ TEST_P(GroupCountTyped, ChangesTheGroupList) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, GroupCountTyped,
-    ::testing::Values(CountCase{5, 4, 2, GroupCountChange::CurrentReset, 2, 1},
-                      CountCase{5, 4, 4, GroupCountChange::Changed, 4, 4},
-                      CountCase{5, 4, 0, GroupCountChange::Restored, 5, 4},
-                      CountCase{5, 4, -3, GroupCountChange::Restored, 5, 4},
-                      CountCase{5, 4, 5, GroupCountChange::Changed, 5, 4},
-                      CountCase{1, 1, 3, GroupCountChange::Changed, 3, 1},
-                      CountCase{2, 2, 32764, GroupCountChange::Changed, 32764, 2},
-                      CountCase{2, 2, 32765, GroupCountChange::Restored, 2, 2}));
+    ::testing::Values(
+        CountCase{"FewerGroupsWithoutTheCurrentShowTheFirst", 5, 4, 2,
+                  GroupCountChange::CurrentReset, 2, 1},
+        CountCase{"FewerGroupsKeepTheCurrent", 5, 4, 4, GroupCountChange::Changed, 4, 4},
+        CountCase{"ZeroIsRestored", 5, 4, 0, GroupCountChange::Restored, 5, 4},
+        CountCase{"NegativeIsRestored", 5, 4, -3, GroupCountChange::Restored, 5, 4},
+        CountCase{"SameCountChangesNothing", 5, 4, 5, GroupCountChange::Changed, 5, 4},
+        CountCase{"MoreGroupsAreAppended", 1, 1, 3, GroupCountChange::Changed, 3, 1},
+        CountCase{"UpToTheBound", 2, 2, 32764, GroupCountChange::Changed, 32764, 2},
+        CountCase{"AboveTheBoundIsRestored", 2, 2, 32765, GroupCountChange::Restored, 2, 2}),
+    [](const ::testing::TestParamInfo<CountCase>& info) { return std::string(info.param.name); });
 
 TEST(GroupCount, SteppedAndClamped) {
     Calc calc;

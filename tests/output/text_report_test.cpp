@@ -125,7 +125,11 @@ TEST_P(TextReportTotalCurrent, FollowsThePhaseOfTheVoltage) {
 
 INSTANTIATE_TEST_SUITE_P(Voltages, TextReportTotalCurrent,
                          ::testing::Values(VoltageCase{"0.38", "  175.07"},
-                                           VoltageCase{"0.22", "  523.76"}));
+                                           VoltageCase{"0.22", "  523.76"}),
+                         [](const ::testing::TestParamInfo<VoltageCase>& info) {
+                             return std::string(info.param.Ue) == "0.38" ? "ThreePhase"
+                                                                         : "SinglePhase";
+                         });
 
 struct WideCase {
     const char* Name;

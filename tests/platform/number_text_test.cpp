@@ -25,9 +25,9 @@ TEST(ReadIntegerText, Cases) {
         std::optional<int> value;
     };
     const Case cases[] = {
-        {"007", 7},  {" \t12\t ", 12}, {"-3", -3},          {"+4", 4},   {"0", 0},   {"  0 ", 0},
-        {"7.0", {}}, {"", {}},         {"   ", {}},         {"-0", {}},  {"+0", {}}, {"12a", {}},
-        {"1 2", {}}, {"a1", {}},       {"\n5", {}},
+        {"007", 7},  {" \t12\t ", 12}, {"-3", -3},  {"+4", 4},   {"0", 0},
+        {"  0 ", 0}, {"7.0", {}},      {"", {}},    {"   ", {}}, {"-0", {}},
+        {"+0", {}},  {"12a", {}},      {"1 2", {}}, {"a1", {}},  {"\n5", {}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ReadIntegerText(c.text), c.value) << '"' << c.text << '"';
@@ -191,7 +191,10 @@ INSTANTIATE_TEST_SUITE_P(
         RoundingCase{"Smallest", std::numeric_limits<double>::denorm_min()},
         RoundingCase{"SmallestNormal", std::numeric_limits<double>::min()},
         RoundingCase{"TinyGivesZero", 0.004999999999999999}, RoundingCase{"Infinity", kInf},
-        RoundingCase{"NotANumber", std::numeric_limits<double>::quiet_NaN()}));
+        RoundingCase{"NotANumber", std::numeric_limits<double>::quiet_NaN()}),
+    [](const ::testing::TestParamInfo<RoundingCase>& info) {
+        return std::string(info.param.name);
+    });
 
 TEST(RoundTo2, KeepsTheSignOfANegativeZero) {
     EXPECT_TRUE(std::signbit(zelk::RoundTo2(-0.0)));
