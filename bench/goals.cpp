@@ -1,6 +1,8 @@
 #include "bench/goals.h"
 
+#include <cmath>
 #include <cstdio>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -28,33 +30,59 @@ struct Goal {
 };
 
 constexpr double kGroups = 32764;
+// A figure that is measured and shown, with no limit of its own.
+constexpr double kReported = std::numeric_limits<double>::infinity();
+
+Figure PerGroup(const char* benchmark) {
+    return {benchmark, Clock::Processor, nullptr, kGroups};
+}
+
+Figure Cpu(const char* benchmark) {
+    return {benchmark, Clock::Processor};
+}
+
+Figure Wall(const char* benchmark) {
+    return {benchmark, Clock::Wall};
+}
+
+Goal AtMost(const char* what, const char* unit, Figure value, double limit) {
+    return {what, unit, value, std::nullopt, 1, limit};
+}
+
+Goal Reported(const char* what, const char* unit, Figure value) {
+    return {what, unit, value, std::nullopt, 1, kReported};
+}
+
+// value <= factor x base + offset
+Goal Relative(const char* what, const char* unit, Figure value, Figure base, double factor,
+              double offset = 0) {
+    return {what, unit, value, base, factor, offset};
+}
 
 const std::vector<Goal>& Goals() {
     static const std::vector<Goal> goals = {
-        {"Calculate + Totals, per group (32764 groups)",
-         "ns",
-         {"BM_CalculateAllGroups/32764", Clock::Processor, nullptr, kGroups},
-         std::nullopt,
-         1,
-         60e-9},
-        {"Calculate + Totals, vs. rounding through texts (1/25)",
-         "ns",
-         {"BM_CalculateAllGroups/32764", Clock::Processor, nullptr, kGroups},
-         Figure{"BM_ReferenceCalculate/32764", Clock::Processor, nullptr, kGroups},
-         1.0 / 25},
+        AtMost("Calculate + Totals, per group (32764 groups)", "ns",
+               PerGroup("BM_CalculateAllGroups/32764"), 60e-9),
+        Relative("Calculate + Totals, vs. rounding through texts (1/25)", "ns",
+                 PerGroup("BM_CalculateAllGroups/32764"), PerGroup("BM_ReferenceCalculate/32764"),
+                 1.0 / 25),
+        AtMost("Group count 1 -> 32764 -> 1 typed into the dialog", "ms",
+               Cpu("BM_GroupCountToTheLimitAndBack"), 5e-3),
+        AtMost("TextReport with GBK, per group (32764 groups)", "ns",
+               PerGroup("BM_TextReport/32764"), 250e-9),
+        AtMost("Data file of 1000 sets x 12 groups: read", "ms", Cpu("BM_ReadDataFile"), 10e-3),
+        AtMost("Data file of 1000 sets x 12 groups: record built", "ms",
+               Cpu("BM_BuildDataFileRecord"), 3e-3),
+        Reported("One set saved: read, change, durable write", "ms", Wall("BM_SaveParameterSet")),
+        Reported("  the file replaced, flushed to the disk", "ms",
+                 Wall("BM_ReplaceDataFile/flush:1")),
+        Reported("  the file replaced, without the flush", "ms",
+                 Wall("BM_ReplaceDataFile/flush:0")),
         // An import or export of the largest list must not feel like a hang.
-        {"Equipment list of 32764 rows read from CSV",
-         "ms",
-         {"BM_ReadEquipmentList/32764", Clock::Wall},
-         std::nullopt,
-         1,
-         0.5},
-        {"Load table of 32764 groups written as XLSX",
-         "ms",
-         {"BM_WriteLoadTableXlsx/32764", Clock::Wall},
-         std::nullopt,
-         1,
-         3.0},
+        AtMost("Equipment list of 32764 rows read from CSV", "ms",
+               Wall("BM_ReadEquipmentList/32764"), 0.5),
+        AtMost("Load table of 32764 groups written as XLSX", "ms",
+               Wall("BM_WriteLoadTableXlsx/32764"), 3.0),
     };
     return goals;
 }
@@ -97,6 +125,11 @@ bool ReportGoals(const Measurements& measured) {
             continue;
         }
         const double limit = goal.Factor * *base + goal.Offset;
+        if (std::isinf(limit)) {
+            std::printf("%-62s %9.3f %-2s %12s  reported\n", goal.What, InUnit(*value, goal.Unit),
+                        goal.Unit, "-");
+            continue;
+        }
         const bool met = *value <= limit;
         allMet = allMet && met;
         std::printf("%-62s %9.3f %-2s %9.3f %-2s  %s\n", goal.What, InUnit(*value, goal.Unit),

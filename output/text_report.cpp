@@ -1,7 +1,9 @@
 #include "output/text_report.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstring>
 #include <utility>
 
 #include "platform/gbk_codec.h"
@@ -120,24 +122,59 @@ const ReportTexts& GbkTexts() {
     return texts;
 }
 
-// Room for a group's row: 100 bytes in GBK, 111 in UTF-8, line end included.
+// Room for a group's row: 100 bytes in GBK, 111 in UTF-8, line end included; more when a value
+// is wider than its cell.
 constexpr std::size_t kRowBytes = 111;
+constexpr std::size_t kMaxRowBytes = 64 + 9 * (16 + kFixed2MaxLength);
+
+// A short fixed piece of a row, copied with one copy of fixed size.
+struct Piece {
+    static constexpr std::size_t kRoom = 16;
+    char Bytes[kRoom] = {};
+    std::size_t Size = 0;
+
+    explicit Piece(const std::string& text) : Size(std::min(text.size(), kRoom)) {
+        std::memcpy(Bytes, text.data(), Size);
+    }
+};
+
+// Writes the piece at out, where the row has room for Piece::kRoom bytes at least.
+char* Put(char* out, const Piece& piece) {
+    std::memcpy(out, piece.Bytes, Piece::kRoom);
+    return out + piece.Size;
+}
+
+struct RowPieces {
+    Piece Start;
+    Piece CellEnd;
+    Piece End;
+
+    explicit RowPieces(const ReportTexts& t)
+        : Start(t.RowStart), CellEnd(t.CellEnd), End(t.RowEnd) {}
+};
+
+// A group's row, written in one piece into the report.
+void AddGroupRow(std::string& text, const RowPieces& pieces, long long number,
+                 const EquipmentGroup& g) {
+    char row[kMaxRowBytes];
+    char* out = Put(row, pieces.Start);
+    out = WriteInteger(out, number, kNumberWidth);
+    for (double value : {g.Ps, g.Kx, g.CosPhi, g.Pjs, g.Qjs, g.Sjs, g.Ijs}) {
+        out = Put(out, pieces.CellEnd);
+        out = WriteFixed2(out, value, kValueWidth);
+    }
+    out = Put(out, pieces.End);
+    text.append(row, out);
+}
 
 std::string Report(const LoadCalculation& calc, const ReportTexts& t) {
     std::string text;
     text.reserve(t.Head.size() + (calc.Groups.size() + 4) * kRowBytes);
     text += t.Head;
+    const RowPieces pieces(t);
     long long number = 0;
-    for (const auto& group : calc.Groups) {
-        const EquipmentGroup& g = *group;
-        text += t.RowStart;
-        AppendInteger(text, ++number, kNumberWidth);
-        for (double value : {g.Ps, g.Kx, g.CosPhi, g.Pjs, g.Qjs, g.Sjs, g.Ijs}) {
-            text += t.CellEnd;
-            AppendFixed2(text, value, kValueWidth);
-        }
-        text += t.RowEnd;
-    }
+    for (const auto& group : calc.Groups)
+        AddGroupRow(text, pieces, ++number, *group);
     const ReportTotals totals = calc.Totals();
     text += t.TotalsHead;
     AppendFixed2(text, totals.Capacity, kValueWidth);

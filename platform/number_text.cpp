@@ -151,47 +151,64 @@ double RoundToHundredths(double value) {
     return NearestHundredths(value) / 100;
 }
 
-// The longest "%.2f" text of a double: 309 digits, a sign, a point and two decimals.
-constexpr std::size_t kFixed2MaxLength = 313;
-
-// "%.2f" of a value below kHundredthsExactBelow: N's digits with a point before the last two,
-// and a minus sign for every negative value, as printf writes "-0.00".
-std::size_t WriteSmallFixed2(double value, char* out) {
-    char digits[24];
-    char* p = digits + sizeof digits;
+// "%.2f" of a value below kHundredthsExactBelow into digits, written backwards from its end: N's
+// digits with a point before the last two, and a minus sign for every negative value, as printf
+// writes "-0.00". Returns the start of the text.
+char* WriteSmallFixed2Backwards(double value, char* end) {
+    static constexpr char kPairs[] =
+        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+        "8081828384858687888990919293949596979899";
+    char* p = end;
     auto n = static_cast<std::uint64_t>(std::fabs(NearestHundredths(value)));
-    for (int i = 0; i < 2; ++i, n /= 10)
-        *--p = static_cast<char>('0' + n % 10);
+    p -= 2;
+    std::memcpy(p, kPairs + 2 * (n % 100), 2);
+    n /= 100;
     *--p = '.';
-    do {
-        *--p = static_cast<char>('0' + n % 10);
-        n /= 10;
-    } while (n != 0);
+    while (n >= 100) {
+        p -= 2;
+        std::memcpy(p, kPairs + 2 * (n % 100), 2);
+        n /= 100;
+    }
+    if (n >= 10) {
+        p -= 2;
+        std::memcpy(p, kPairs + 2 * n, 2);
+    } else {
+        *--p = static_cast<char>('0' + n);
+    }
     if (std::signbit(value))
         *--p = '-';
-    const auto length = static_cast<std::size_t>(digits + sizeof digits - p);
-    std::memcpy(out, p, length);
-    return length;
+    return p;
 }
 
-// "%.2f" of any value into out (kFixed2MaxLength bytes at least); returns the length.
-std::size_t WriteFixed2(double value, char* out) {
-    if (std::fabs(value) < kHundredthsExactBelow)
-        return WriteSmallFixed2(value, out);
+// "%.2f" of any value into out (kFixed2MaxLength bytes at least); returns the end.
+char* WriteFixed2Text(double value, char* out) {
+    if (std::fabs(value) < kHundredthsExactBelow) {
+        char digits[24];
+        const char* start = WriteSmallFixed2Backwards(value, digits + sizeof digits);
+        while (start != digits + sizeof digits)
+            *out++ = *start++;
+        return out;
+    }
     if (std::isfinite(value)) {
         const auto [end, ec] =
             std::to_chars(out, out + kFixed2MaxLength, value, std::chars_format::fixed, 2);
-        return ec == std::errc() ? static_cast<std::size_t>(end - out) : 0;
+        return ec == std::errc() ? end : out;
     }
     const std::string_view text = std::isnan(value) ? "nan" : (value < 0 ? "-inf" : "inf");
     std::memcpy(out, text.data(), text.size());
-    return text.size();
+    return out + text.size();
 }
 
-void AppendPadded(std::string& out, const char* text, std::size_t length, std::size_t width) {
-    if (length < width)
-        out.append(width - length, ' ');
-    out.append(text, length);
+// A field of at most this many characters is written with copies of this fixed size.
+constexpr std::size_t kShortField = 16;
+
+// text of length bytes at out, right-aligned in width: spaces first when it is shorter.
+char* PutPadded(char* out, const char* text, std::size_t length, std::size_t width) {
+    for (std::size_t pad = length < width ? width - length : 0; pad > 0; --pad)
+        *out++ = ' ';
+    std::memcpy(out, text, length);
+    return out + length;
 }
 
 template <typename... Args>
@@ -252,18 +269,46 @@ std::string ShowDouble(double value) {
 
 std::string FormatFixed2(double value) {
     char text[kFixed2MaxLength];
-    return std::string(text, WriteFixed2(value, text));
+    return std::string(text, WriteFixed2Text(value, text));
+}
+
+char* WriteFixed2(char* out, double value, std::size_t width) {
+    if (std::fabs(value) < kHundredthsExactBelow && width <= kShortField) {
+        // The common case, a short field: digits written backwards behind spaces, then one copy
+        // of fixed size, of which only the field counts.
+        char buffer[3 * kShortField];
+        std::memset(buffer, ' ', sizeof buffer);
+        char* const end = buffer + 2 * kShortField;
+        const char* start = WriteSmallFixed2Backwards(value, end);
+        const auto shown = std::max(static_cast<std::size_t>(end - start), width);
+        if (shown <= kShortField) {
+            std::memcpy(out, end - shown, kShortField);
+            return out + shown;
+        }
+        return PutPadded(out, start, static_cast<std::size_t>(end - start), width);
+    }
+    char text[kFixed2MaxLength];
+    const char* end = WriteFixed2Text(value, text);
+    return PutPadded(out, text, static_cast<std::size_t>(end - text), width);
+}
+
+char* WriteInteger(char* out, long long value, std::size_t width) {
+    char text[24];
+    const auto [end, ec] = std::to_chars(text, text + sizeof text, value);
+    return PutPadded(out, text, ec == std::errc() ? static_cast<std::size_t>(end - text) : 0,
+                     width);
 }
 
 void AppendFixed2(std::string& out, double value, std::size_t width) {
-    char text[kFixed2MaxLength];
-    AppendPadded(out, text, WriteFixed2(value, text), width);
+    const std::size_t at = out.size();
+    out.resize(at + std::max(width, kFixed2MaxLength));
+    out.resize(static_cast<std::size_t>(WriteFixed2(out.data() + at, value, width) - out.data()));
 }
 
 void AppendInteger(std::string& out, long long value, std::size_t width) {
-    char text[24];
-    const auto [end, ec] = std::to_chars(text, text + sizeof text, value);
-    AppendPadded(out, text, ec == std::errc() ? static_cast<std::size_t>(end - text) : 0, width);
+    const std::size_t at = out.size();
+    out.resize(at + std::max<std::size_t>(width, 24));
+    out.resize(static_cast<std::size_t>(WriteInteger(out.data() + at, value, width) - out.data()));
 }
 
 double RoundTo2ByText(double value) {

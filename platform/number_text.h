@@ -28,8 +28,13 @@ std::string ShowInteger(long long value);
 std::string ShowDouble(double value);
 // "%.2f": what reports and stored results use.
 std::string FormatFixed2(double value);
-// "%*.2f" and "%*lld" appended to out: right-aligned in at least width characters, a longer
-// text kept whole.
+// The longest "%.2f" text of a double: 309 digits, a sign, a point and two decimals.
+inline constexpr std::size_t kFixed2MaxLength = 313;
+// "%*.2f" and "%*lld": right-aligned in at least width characters, a longer text kept whole.
+// The Write forms write at out, which has room for max(width, kFixed2MaxLength) bytes, and
+// return the end of the text; the bytes of that room after the end may be overwritten.
+char* WriteFixed2(char* out, double value, std::size_t width);
+char* WriteInteger(char* out, long long value, std::size_t width);
 void AppendFixed2(std::string& out, double value, std::size_t width);
 void AppendInteger(std::string& out, long long value, std::size_t width);
 

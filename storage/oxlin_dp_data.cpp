@@ -58,12 +58,18 @@ bool IsStorableKey(const char* key) {
     return key != nullptr && std::strlen(key) <= kMaxKeyLength;
 }
 
+bool NoSeparatorOrZero(std::string_view key) {
+    for (char c : key) {
+        if (c == '\\' || c == '\0')
+            return false;
+    }
+    return true;
+}
+
 // A key that a path can reach: paths are split at 0x5C and skip empty segments, and a key in the
 // file is a counted string that must not hide a zero byte.
 bool IsReachableKey(std::string_view key) {
-    return !key.empty() && key.size() <= kMaxKeyLength &&
-           std::memchr(key.data(), '\\', key.size()) == nullptr &&
-           std::memchr(key.data(), '\0', key.size()) == nullptr;
+    return !key.empty() && key.size() <= kMaxKeyLength && NoSeparatorOrZero(key);
 }
 
 // Binary search over the sorted keys. std::string_view compares bytes as unsigned numbers, which
@@ -285,7 +291,15 @@ bool TakeValue(COxlinDpData& node, RecordReader& in) {
     if (!in.TakeInt16(length) || length < 0)
         return false;
     const unsigned char* value = in.Take(static_cast<std::size_t>(length));
-    return value != nullptr && node.SetMainValue(length, value) == length;
+    if (value == nullptr)
+        return false;
+    // The node is new and empty: its value is simply filled in.
+    if (length > 0) {
+        node.MainValue = std::make_unique_for_overwrite<unsigned char[]>(length);
+        std::memcpy(node.MainValue.get(), value, static_cast<std::size_t>(length));
+        node.MainValueLength = length;
+    }
+    return true;
 }
 
 // One key entry: the key (pointing into the record) and the size of its child's record.

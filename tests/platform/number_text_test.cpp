@@ -237,9 +237,11 @@ TEST(AppendFixed2, RightAlignsAsAFieldWidthDoes) {
         std::size_t width;
         const char* text;
     };
-    for (const Case& c : {Case{1.5, 8, "    1.50"}, Case{-0.001, 8, "   -0.00"},
-                          Case{123456789.125, 8, "123456789.12"}, Case{0.005, 0, "0.01"},
-                          Case{1e20, 8, "100000000000000000000.00"}}) {
+    for (const Case& c :
+         {Case{1.5, 8, "    1.50"}, Case{-0.001, 8, "   -0.00"},
+          Case{123456789.125, 8, "123456789.12"}, Case{0.005, 0, "0.01"},
+          Case{1e20, 8, "100000000000000000000.00"}, Case{-3.5e13, 8, "-35000000000000.00"},
+          Case{1234567890.125, 20, "       1234567890.12"}, Case{-7.005, 16, "           -7.00"}}) {
         std::string out = "|";
         zelk::AppendFixed2(out, c.value, c.width);
         EXPECT_EQ(out, std::string("|") + c.text);
