@@ -78,6 +78,10 @@ const std::vector<Goal>& Goals() {
                  Wall("BM_ReplaceDataFile/flush:1")),
         Reported("  the file replaced, without the flush", "ms",
                  Wall("BM_ReplaceDataFile/flush:0")),
+        Relative("Start-up until the dialog is shown, offscreen (1.15x bare dialog)", "ms",
+                 Wall("BM_StartUp/program_offscreen"), Wall("BM_StartUp/bare_offscreen"), 1.15),
+        Relative("Start-up until the dialog is mapped, X11 (1.15x bare dialog)", "ms",
+                 Wall("BM_StartUp/program_x11"), Wall("BM_StartUp/bare_x11"), 1.15),
         // An import or export of the largest list must not feel like a hang.
         AtMost("Equipment list of 32764 rows read from CSV", "ms",
                Wall("BM_ReadEquipmentList/32764"), 0.5),

@@ -3,6 +3,7 @@
 #include "calc/load_calc_dlg.h"
 #include "lists/command_line.h"
 #include "platform/app_setup.h"
+#include "platform/shown_probe.h"
 #include "storage/suite_resources.h"
 
 int main(int argc, char** argv) {
@@ -15,6 +16,7 @@ int main(int argc, char** argv) {
     // shown, and the file operations that need the directory report their own failures.
     zelk::InstallSuiteAtStart();
     auto* dialog = new CLoadCalcDlg();
+    zelk::ExitWhenShownIfAsked(*dialog);  // start-up measurements only
     QObject::connect(dialog, &CLoadCalcDlg::Left, &app, &QApplication::quit);
     return app.exec();
 }
