@@ -23,6 +23,12 @@ public:
     // Reads all fields, calculates, shows all fields. A group or voltage that cannot be
     // calculated is named in a message and nothing changes; returns false then.
     bool CalculateAndShow();
+    // Stores the input and the groups under the key (GBK) in the data file, asking before a set
+    // of that name is written over; a failure is shown and leaves the file as it was.
+    void SaveParameterSet(const std::string& key);
+    // Replaces the calculation by the set stored under the key and shows its group 1; a set that
+    // cannot be read is named in a message and the calculation stays as it was.
+    void LoadParameterSet(const std::string& key);
 
 signals:
     // The dialog is gone: the program ends with it.

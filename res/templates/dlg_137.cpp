@@ -1,18 +1,21 @@
 // Template 137: 读入计算参数, the list of stored parameter sets.
 #include "res/dialog_template.h"
 #include "res/resource_ids.h"
+#include "res/templates/dlg_137_ids.h"
 
 namespace zelk::res {
 namespace {
 
+using namespace dlg137;
+
 constexpr ControlTemplate kControls[] = {
-    {IDOK, ControlKind::PushButton, "确认", 129, 16, 50, 14, kTabStop | kDefaultButton},
-    {IDCANCEL, ControlKind::PushButton, "取消", 129, 63, 50, 14, kTabStop},
+    {kOkButton, ControlKind::PushButton, "确认", 129, 16, 50, 14, kTabStop | kDefaultButton},
+    {kCancelButton, ControlKind::PushButton, "取消", 129, 63, 50, 14, kTabStop},
     // Not sorted: the names stand in the order they are added.
-    {1029, ControlKind::ListBox, "", 7, 19, 117, 116,
+    {kNameList, ControlKind::ListBox, "", 7, 19, 117, 116,
      kTabStop | kBorder | kVScroll | kNotify | kNoIntegralHeight},
     {kNoId, ControlKind::Static, "数据名称:", 9, 8, 54, 8, kNone},
-    {1003, ControlKind::PushButton, "删除", 129, 110, 50, 14, kTabStop},
+    {kDeleteButton, ControlKind::PushButton, "删除", 129, 110, 50, 14, kTabStop},
 };
 
 }  // namespace

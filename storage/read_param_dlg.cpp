@@ -1,0 +1,102 @@
+#include "storage/read_param_dlg.h"
+
+#include <QListWidget>
+#include <QPushButton>
+
+#include "platform/field_exchange.h"
+#include "platform/message_box.h"
+#include "res/resource_ids.h"
+#include "res/templates/dlg_137_ids.h"
+#include "storage/parameter_sets.h"
+
+using namespace zelk::res::dlg137;
+
+CReadParamDlg::CReadParamDlg(QWidget* owner)
+    : zelk::TemplateDialog(zelk::res::IDD_READ_PARAM, owner),
+      DeleteButton(ControlAs<QPushButton>(kDeleteButton)),
+      NameList(ControlAs<QListWidget>(kNameList)) {
+    // Its label stands after it in the template.
+    NameList->setAccessibleName(QStringLiteral("数据名称:"));
+    OnClicked(kDeleteButton, &CReadParamDlg::OnDelete);
+    // Every change of the selection, also a click on the item that is already current.
+    connect(NameList, &QListWidget::itemSelectionChanged, this, [this] {
+        if (!InExchange())
+            UpdateButtons();
+    });
+}
+
+void CReadParamDlg::DoDataExchange(zelk::DataExchange& dx) {
+    dx.ListIndex(kNameList, Selected_);
+    if (!dx.SaveAndValidate())
+        return;
+    const bool chosen = Selected_ >= 0 && Selected_ < Tree.SubKeyCount;
+    DataName = chosen ? NameList->item(Selected_)->text().toStdString() : std::string();
+    DataKey = chosen ? Tree.SubKeys[static_cast<std::size_t>(Selected_)] : std::string();
+}
+
+bool CReadParamDlg::OnInitDialog() {
+    zelk::TemplateDialog::OnInitDialog();
+    FillList();
+    UpdateButtons();
+    return true;
+}
+
+void CReadParamDlg::FillList() {
+    const zelk::ParameterSetFault fault = zelk::ReadParameterFile(zelk::ParameterFilePath(), Tree);
+    if (fault) {
+        FileRefused_ = true;
+        QWidget* owner = parentWidget() != nullptr ? parentWidget() : this;
+        zelk::ShowMessage(owner, QString::fromStdString(fault.Message));
+    }
+    for (const std::string& key : Tree.SubKeys)
+        NameList->addItem(QString::fromStdString(zelk::SetNameOfKey(key)));
+    NameList->setCurrentRow(-1);
+}
+
+void CReadParamDlg::UpdateButtons() {
+    UpdateData(true);
+    const bool selected = Selected_ >= 0;
+    DeleteButton->setEnabled(selected);
+    ControlAs<QPushButton>(kOkButton)->setEnabled(selected);
+}
+
+void CReadParamDlg::OnDelete() {
+    UpdateData(true);
+    const int s = Selected_;
+    if (s < 0 || s >= Tree.SubKeyCount)
+        return;
+    const std::string key = DataKey;
+    delete NameList->takeItem(s);
+    Tree.DeleteSubKey(key.c_str());
+    // The name that followed the deleted one is selected; after the last one nothing is.
+    if (NameList->count() > s) {
+        NameList->setCurrentRow(s, QItemSelectionModel::ClearAndSelect);
+    } else {
+        NameList->clearSelection();
+        NameList->setCurrentRow(-1);
+    }
+    Modified = true;
+    UpdateButtons();
+}
+
+void CReadParamDlg::SaveTree() {
+    if (FileRefused_)
+        return;
+    const zelk::ParameterSetFault fault = zelk::WriteParameterFile(zelk::ParameterFilePath(), Tree);
+    if (fault) {
+        zelk::ShowMessage(this, QString::fromStdString(fault.Message + "删除的参数仍在文件中。"));
+        activateWindow();
+    }
+}
+
+void CReadParamDlg::OnOK() {
+    if (Modified)
+        SaveTree();
+    zelk::TemplateDialog::OnOK();
+}
+
+void CReadParamDlg::OnCancel() {
+    if (Modified)
+        SaveTree();
+    zelk::TemplateDialog::OnCancel();
+}
