@@ -64,8 +64,11 @@ DataFileUpdateResult UpdateDataFile(const std::string& suitePath,
         return {DataFileUpdate::Failed, lock.Result()};
     }
     COxlinDpData tree;
+    // Only a file that is surely not there counts as missing: one whose state cannot even be
+    // learnt (a folder without access) is not written over.
     std::error_code error;
-    if (tree.ReadDataFromOxdFile(file.c_str()) == 0 && fs::exists(file, error))
+    if (tree.ReadDataFromOxdFile(file.c_str()) == 0 &&
+        fs::status(file, error).type() != fs::file_type::not_found)
         return {DataFileUpdate::Refused, {}};
     if (!change(tree))
         return {DataFileUpdate::Unchanged, {}};

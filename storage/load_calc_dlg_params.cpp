@@ -36,21 +36,22 @@ void CLoadCalcDlg::SaveParameterSet(const std::string& key) {
     // the input that lives in the fields, whatever its validation says.
     UpdateData(true);
     const std::string path = zelk::ParameterFilePath();
-    COxlinDpData tree;
-    if (const zelk::ParameterSetFault fault = zelk::ReadParameterFile(path, tree)) {
+    zelk::ParameterSetFault stored;
+    const zelk::ParameterSetFault fault = zelk::UpdateParameterFile(path, [&](COxlinDpData& tree) {
+        if (zelk::HasParameterSet(tree, key) &&
+            zelk::ShowMessage(this, QString::fromUtf8(kOverwriteQuestion),
+                              zelk::MessageButtons::YesNo,
+                              zelk::MessageIcon::Question) != zelk::kIdYes)
+            return false;
+        stored = zelk::StoreParameterSet(*this, tree, key);
+        return !stored;
+    });
+    if (fault.What == zelk::ParameterSetFault::Step::ReadFile)
         ShowFault(this, fault, "\n为免覆盖其中已存的参数，本次没有保存。");
-        return;
-    }
-    if (zelk::HasParameterSet(tree, key) &&
-        zelk::ShowMessage(this, QString::fromUtf8(kOverwriteQuestion), zelk::MessageButtons::YesNo,
-                          zelk::MessageIcon::Question) != zelk::kIdYes)
-        return;
-    if (const zelk::ParameterSetFault fault = zelk::StoreParameterSet(*this, tree, key)) {
-        ShowFault(this, fault, "");
-        return;
-    }
-    if (const zelk::ParameterSetFault fault = zelk::WriteParameterFile(path, tree))
+    else if (fault)
         ShowFault(this, fault, "\n参数没有保存。");
+    else if (stored)
+        ShowFault(this, stored, "");
 }
 
 void CLoadCalcDlg::LoadParameterSet(const std::string& key) {

@@ -7,6 +7,7 @@
 
 #include "platform/gbk_codec.h"
 #include "platform/number_text.h"
+#include "storage/data_file_lock.h"
 #include "storage/host_path.h"
 #include "storage/install_path.h"
 #include "storage/oxlin_dp_data.h"
@@ -62,6 +63,20 @@ std::string Quoted(std::string_view text) {
 
 std::string ShownFilePath(const std::string& suitePath) {
     return Quoted(HostPath(suitePath));
+}
+
+ParameterSetFault RefusedFileFault(const std::string& suitePath, int errorCode) {
+    return Fault(Step::ReadFile,
+                 "参数文件" + ShownFilePath(suitePath) +
+                     "无法读取：它已损坏、无权读取，或不是本程序的数据文件。",
+                 errorCode);
+}
+
+ParameterSetFault WriteFault(const std::string& suitePath, int errorCode) {
+    return Fault(Step::WriteFile,
+                 "参数文件" + ShownFilePath(suitePath) +
+                     "无法写入（目录不存在或不可写，或磁盘已满），原有文件保持不变。",
+                 errorCode);
 }
 
 bool IsGbkLeadByte(unsigned char c) {
@@ -175,22 +190,38 @@ ParameterSetFault ReadParameterFile(const std::string& suitePath, COxlinDpData& 
     errno = 0;
     if (tree.ReadDataFromOxdFile(suitePath.c_str()) == 1)
         return {};
-    const int code = error ? error.value() : errno;
-    return Fault(Step::ReadFile,
-                 "参数文件" + ShownFilePath(suitePath) +
-                     "无法读取：它已损坏、无权读取，或不是本程序的数据文件。",
-                 code);
+    return RefusedFileFault(suitePath, error ? error.value() : errno);
 }
 
 ParameterSetFault WriteParameterFile(const std::string& suitePath, const COxlinDpData& tree) {
     errno = 0;
     if (tree.WriteDataToOxdFile(suitePath.c_str()) == 1)
         return {};
-    const int code = errno;
-    return Fault(Step::WriteFile,
-                 "参数文件" + ShownFilePath(suitePath) +
-                     "无法写入（目录不存在或不可写，或磁盘已满），原有文件保持不变。",
-                 code);
+    return WriteFault(suitePath, errno);
+}
+
+ParameterSetFault UpdateParameterFile(const std::string& suitePath,
+                                      const std::function<bool(COxlinDpData&)>& change) {
+    COxlinDpData read;
+    const DataFileUpdateResult result = UpdateDataFile(suitePath, change);
+    switch (result.Outcome) {
+        case DataFileUpdate::Written:
+        case DataFileUpdate::Unchanged:
+            return {};
+        case DataFileUpdate::Refused: {
+            // Read once more for the reason; the file is refused whatever that read gives now.
+            ParameterSetFault fault = ReadParameterFile(suitePath, read);
+            return fault ? fault : RefusedFileFault(suitePath, 0);
+        }
+        case DataFileUpdate::Failed:
+            break;
+    }
+    if (result.Reason.FailedStep == FileStep::Lock) {
+        return Fault(Step::WriteFile,
+                     "参数文件" + ShownFilePath(suitePath) + "正被其他程序使用，请稍后再试。",
+                     result.Reason.Error);
+    }
+    return WriteFault(suitePath, result.Reason.Error);
 }
 
 bool IsBlankSetName(std::string_view utf8Name) {

@@ -12,6 +12,7 @@
 // and shows the messages that a fault carries.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -56,6 +57,12 @@ std::string ParameterFilePath();
 ParameterSetFault ReadParameterFile(const std::string& suitePath, COxlinDpData& tree);
 // Replaces the data file by the tree; the old file stays whole when that fails.
 ParameterSetFault WriteParameterFile(const std::string& suitePath, const COxlinDpData& tree);
+// Read-change-write under the data file's lock, so that no other writer's change is lost: reads
+// the file (a missing one gives an empty tree), lets `change` alter the tree (it returns false to
+// write nothing) and writes it back. A refused file is left alone (ReadFile); a lock that cannot
+// be had or a failed write leaves the file as it was (WriteFile).
+ParameterSetFault UpdateParameterFile(const std::string& suitePath,
+                                      const std::function<bool(COxlinDpData&)>& change);
 
 // True when the name has nothing but white space before its end: such a name cannot be confirmed.
 bool IsBlankSetName(std::string_view utf8Name);

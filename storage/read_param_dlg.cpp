@@ -1,5 +1,6 @@
 #include "storage/read_param_dlg.h"
 
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 
@@ -15,8 +16,13 @@ CReadParamDlg::CReadParamDlg(QWidget* owner)
     : zelk::TemplateDialog(zelk::res::IDD_READ_PARAM, owner),
       DeleteButton(ControlAs<QPushButton>(kDeleteButton)),
       NameList(ControlAs<QListWidget>(kNameList)) {
-    // Its label stands after it in the template.
-    NameList->setAccessibleName(QStringLiteral("数据名称:"));
+    // Its label stands after it in the template: the list is named by it all the same.
+    for (QLabel* label : findChildren<QLabel*>()) {
+        if (label->text() == QStringLiteral("数据名称:")) {
+            label->setBuddy(NameList);
+            NameList->setAccessibleName(QString());
+        }
+    }
     OnClicked(kDeleteButton, &CReadParamDlg::OnDelete);
     // Every change of the selection, also a click on the item that is already current.
     connect(NameList, &QListWidget::itemSelectionChanged, this, [this] {
@@ -68,6 +74,7 @@ void CReadParamDlg::OnDelete() {
     const std::string key = DataKey;
     delete NameList->takeItem(s);
     Tree.DeleteSubKey(key.c_str());
+    Deleted_.push_back(key);
     // The name that followed the deleted one is selected; after the last one nothing is.
     if (NameList->count() > s) {
         NameList->setCurrentRow(s, QItemSelectionModel::ClearAndSelect);
@@ -82,7 +89,14 @@ void CReadParamDlg::OnDelete() {
 void CReadParamDlg::SaveTree() {
     if (FileRefused_)
         return;
-    const zelk::ParameterSetFault fault = zelk::WriteParameterFile(zelk::ParameterFilePath(), Tree);
+    // The deletions are made again in the file as it is now, under its lock, so that nothing
+    // another program saved meanwhile is lost.
+    const zelk::ParameterSetFault fault =
+        zelk::UpdateParameterFile(zelk::ParameterFilePath(), [this](COxlinDpData& tree) {
+            for (const std::string& key : Deleted_)
+                tree.DeleteSubKey(key.c_str());
+            return true;
+        });
     if (fault) {
         zelk::ShowMessage(this, QString::fromStdString(fault.Message + "删除的参数仍在文件中。"));
         activateWindow();

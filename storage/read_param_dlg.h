@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/template_dialog.h"
 #include "storage/oxlin_dp_data.h"
@@ -40,6 +41,8 @@ private:
     void SaveTree();
 
     int Selected_ = -1;
+    // The keys of the sets deleted, in the order they were deleted.
+    std::vector<std::string> Deleted_;
     // The data file exists but was refused: it is never written over from here.
     bool FileRefused_ = false;
 };

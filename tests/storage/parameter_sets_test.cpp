@@ -438,6 +438,44 @@ TEST_F(ParameterFile, AFailedWriteIsAFaultAndLeavesTheOldFile) {
     EXPECT_EQ(ReadFile(Dir / "ZELK.Oxd"), before);
 }
 
+TEST_F(ParameterFile, AnUpdateChangesWhatIsInTheFileNow) {
+    LoadCalculation calc;
+    Fill(calc, 1);
+    auto store = [&](const char* key) {
+        return zelk::UpdateParameterFile(Path("ZELK.Oxd"), [&](COxlinDpData& tree) {
+            return !zelk::StoreParameterSet(calc, tree, key);
+        });
+    };
+    EXPECT_FALSE(store("a")) << "no file yet";
+    EXPECT_FALSE(store("b"));
+    COxlinDpData read;
+    ASSERT_FALSE(zelk::ReadParameterFile(Path("ZELK.Oxd"), read));
+    EXPECT_EQ(read.SubKeys, (std::vector<std::string>{"a", "b"}));
+
+    const std::string before = ReadFile(Dir / "ZELK.Oxd");
+    EXPECT_FALSE(zelk::UpdateParameterFile(Path("ZELK.Oxd"), [](COxlinDpData& tree) {
+        tree.DeleteSubKey("a");
+        return false;
+    })) << "a change declined";
+    EXPECT_EQ(ReadFile(Dir / "ZELK.Oxd"), before);
+}
+
+TEST_F(ParameterFile, AnUpdateLeavesARefusedFileAndReportsAFailedOne) {
+    const fs::path fixture = fs::path(ZELK_STORAGE_FIXTURES) / "key_twice.Oxd";
+    fs::copy_file(fixture, Dir / "ZELK.Oxd");
+    bool changed = false;
+    auto change = [&](COxlinDpData&) {
+        changed = true;
+        return true;
+    };
+    EXPECT_EQ(zelk::UpdateParameterFile(Path("ZELK.Oxd"), change).What, Step::ReadFile);
+    EXPECT_FALSE(changed) << "a refused file is not even offered for change";
+    EXPECT_EQ(ReadFile(Dir / "ZELK.Oxd"), ReadFile(fixture));
+    const ParameterSetFault missing = zelk::UpdateParameterFile(Path("missing/ZELK.Oxd"), change);
+    EXPECT_EQ(missing.What, Step::WriteFile);
+    EXPECT_NE(missing.ErrorCode, 0);
+}
+
 TEST_F(ParameterFile, WrittenAndReadBack) {
     LoadCalculation calc;
     Fill(calc, 4);

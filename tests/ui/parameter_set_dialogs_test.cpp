@@ -5,6 +5,7 @@
 
 #include <QComboBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
@@ -54,6 +55,15 @@ std::pair<ino_t, long> Identity(const fs::path& path) {
 void ClickItem(QListWidget* list, int row) {
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                       list->visualItemRect(list->item(row)).center());
+}
+
+// The text of the label that names the control (its buddy), as a screen reader announces it.
+QString LabelOf(QWidget* dialog, QWidget* control) {
+    for (QLabel* label : dialog->findChildren<QLabel*>()) {
+        if (label->buddy() == control)
+            return label->text();
+    }
+    return control->accessibleName();
 }
 
 QStringList Items(const QListWidget* list) {
@@ -126,7 +136,7 @@ TEST_F(SaveDialog, OkFollowsTheName) {
         auto* ok = ById<QPushButton>(w, dlg138::kOkButton);
         EXPECT_EQ(QApplication::focusWidget(), edit);
         EXPECT_EQ(edit->text(), "");
-        EXPECT_EQ(edit->accessibleName(), QStringLiteral("请输入保存数据名称:"));
+        EXPECT_EQ(LabelOf(w, edit), QStringLiteral("请输入保存数据名称:"));
         EXPECT_FALSE(ok->isEnabled()) << "empty";
         QTest::keyClick(edit, Qt::Key_Space);
         EXPECT_FALSE(ok->isEnabled()) << "a blank";
@@ -204,7 +214,7 @@ TEST_F(ReadDialog, ListsTheNamesInKeyOrderNothingSelected) {
         EXPECT_TRUE(list->selectedItems().isEmpty());
         EXPECT_FALSE(ById<QPushButton>(w, dlg137::kOkButton)->isEnabled());
         EXPECT_FALSE(ById<QPushButton>(w, dlg137::kDeleteButton)->isEnabled());
-        EXPECT_EQ(list->accessibleName(), QStringLiteral("数据名称:"));
+        EXPECT_EQ(LabelOf(w, list), QStringLiteral("数据名称:"));
         QTest::mouseClick(ById<QPushButton>(w, dlg137::kCancelButton), Qt::LeftButton);
     }});
     EXPECT_EQ(dlg.DoModal(), zelk::kIdCancel);
@@ -264,6 +274,20 @@ TEST_F(ReadDialog, DeletionsAreWrittenAlsoOnCancel) {
     }});
     EXPECT_EQ(dlg.DoModal(), zelk::kIdCancel);
     EXPECT_EQ(StoredKeys(), std::vector<std::string>{"b"});
+}
+
+// A set that another program saved while the dialog was open survives the dialog's deletions.
+TEST_F(ReadDialog, DeletionsKeepWhatWasSavedMeanwhile) {
+    StoreSets({"a", "b"});
+    CReadParamDlg dlg;
+    ModalScript script({[this](QWidget* w) {
+        ClickItem(ById<QListWidget>(w, dlg137::kNameList), 0);
+        QTest::mouseClick(ById<QPushButton>(w, dlg137::kDeleteButton), Qt::LeftButton);
+        StoreSets({"c"});
+        QTest::keyClick(w, Qt::Key_Escape);
+    }});
+    dlg.DoModal();
+    EXPECT_EQ(StoredKeys(), (std::vector<std::string>{"b", "c"}));
 }
 
 TEST_F(ReadDialog, WithoutDeletionNothingIsWritten) {
