@@ -5,11 +5,15 @@
 #include <charconv>
 #include <cmath>
 #include <numbers>
+#include <set>
 #include <string>
 #include <variant>
 
+#include "explain/help_book.h"
 #include "explain/page_file.h"
 #include "explain/rtf_reader.h"
+#include "res/dialog_template.h"
+#include "res/resource_ids.h"
 
 namespace {
 
@@ -112,6 +116,52 @@ TEST(ShippedPages, CoefficientTableAgreesWithItsFormulas) {
             EXPECT_EQ(table->Rows[row].Cells.at(column).Text(), TwoDecimals(expected[row - 1]))
                 << table->Rows[row].Cells[0].Text() << " at cosφ " << cosPhi;
         }
+    }
+}
+
+// The help book as installed: the program's topic is there, every link leads to a topic, and
+// every topic has a title for the contents.
+TEST(ShippedHelpBook, OpensAtTheProgramsTopicAndHasNoDeadLinks) {
+    const zelk::HelpBookFile file = zelk::ReadHelpBook(kSuite + "/Hlp/Olx30.Hlp");
+    ASSERT_FALSE(file.Error);
+    const zelk::HelpBook& book = file.Book;
+    ASSERT_NE(book.Find(zelk::kProgramHelpTopic), nullptr);
+    EXPECT_EQ(book.Find(zelk::kProgramHelpTopic)->Title, "如何使用负荷计算程序");
+    EXPECT_EQ(book.Title, "负荷计算 帮助");
+    std::set<int> numbers;
+    for (const zelk::HelpTopic& topic : book.Topics) {
+        EXPECT_FALSE(topic.Title.empty()) << topic.Number;
+        EXPECT_TRUE(numbers.insert(topic.Number).second) << "topic " << topic.Number << " twice";
+    }
+    for (const zelk::HelpTopic& topic : book.Topics) {
+        for (std::size_t at = topic.Html.find("href=\"#"); at != std::string::npos;
+             at = topic.Html.find("href=\"#", at + 1)) {
+            const int target = std::stoi(topic.Html.substr(at + 7));
+            EXPECT_TRUE(numbers.count(target))
+                << "topic " << topic.Number << " links to " << target;
+        }
+    }
+}
+
+// Topic 906 names every control of the main dialog that has a text, so that each can be looked
+// up: a button added to the dialog and forgotten here fails.
+TEST(ShippedHelpBook, ProgramTopicNamesEveryControlOfTheMainDialog) {
+    const zelk::HelpBook book = zelk::ReadHelpBook(kSuite + "/Hlp/Olx30.Hlp").Book;
+    const zelk::HelpTopic* topic = book.Find(zelk::kProgramHelpTopic);
+    ASSERT_NE(topic, nullptr);
+    const zelk::res::DialogTemplate* dialog =
+        zelk::res::FindDialogTemplate(zelk::res::IDD_LOADCALC);
+    ASSERT_NE(dialog, nullptr);
+    for (const zelk::res::ControlTemplate& control : dialog->Controls) {
+        std::string text = control.Text;
+        while (!text.empty() && (text.back() == ':' || text.back() == ' '))
+            text.pop_back();  // labels end in a colon
+        if (text.empty() || text == "kW" || text == "kV" || text == "kVar" || text == "kVA" ||
+            text == "A" || text.find("第X组") == 0)
+            continue;  // units, and the group boxes whose captions change
+        for (std::size_t lt = text.find('<'); lt != std::string::npos; lt = text.find('<', lt))
+            text.replace(lt, 1, "&lt;");
+        EXPECT_NE(topic->Html.find(text), std::string::npos) << text;
     }
 }
 
