@@ -1,11 +1,12 @@
 #include "aids/factor_select_dlg.h"
 
+#include <algorithm>
+#include <cctype>
+
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
-#include <algorithm>
-#include <cctype>
 
 #include "platform/field_exchange.h"
 #include "platform/message_box.h"

@@ -1,11 +1,11 @@
 // The benchmark program: runs the benchmarks and checks the figures the program must meet, or,
 // with --check, runs the long randomized comparison of the two-decimal rounding instead.
 #include <benchmark/benchmark.h>
-
-#include <QApplication>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+
+#include <QApplication>
 
 #include "bench/best_of_runs.h"
 #include "bench/goals.h"

@@ -2,9 +2,8 @@
 // others share, the fastest run is the one least disturbed.
 #pragma once
 
-#include <benchmark/benchmark.h>
-
 #include <algorithm>
+#include <benchmark/benchmark.h>
 #include <vector>
 
 namespace zelk::bench {

@@ -1,8 +1,6 @@
 // How long the data file of many stored parameter sets takes to read, to turn into its record,
 // and to save one set into (read, change, durable write), with the flush to the disk apart.
 #include <benchmark/benchmark.h>
-
-#include <unistd.h>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -10,6 +8,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <unistd.h>
 
 #include "bench/best_of_runs.h"
 #include "bench/calc_fixture.h"

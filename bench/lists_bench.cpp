@@ -1,6 +1,5 @@
 // How long the largest equipment list takes to read, and the load table to write as CSV and XLSX.
 #include <benchmark/benchmark.h>
-
 #include <filesystem>
 #include <string>
 

@@ -2,9 +2,10 @@
 // 目录 (the list of topics), 后退 and 前进. Links between topics follow in the window.
 #pragma once
 
+#include <memory>
+
 #include <QString>
 #include <QWidget>
-#include <memory>
 
 class QPushButton;
 class QTextBrowser;

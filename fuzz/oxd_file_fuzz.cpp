@@ -1,8 +1,6 @@
 // The data file reader against any bytes: it must refuse or read them, never crash or read past
 // its buffer. What it reads must write back as the same file (the bytes it read, less any bytes
 // behind the root's record) and read back as the same tree.
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "storage/durable_file.h"

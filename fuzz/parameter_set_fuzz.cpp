@@ -1,13 +1,12 @@
 // Loading parameter sets from any data file: every set of a tree that the reader accepts either
 // loads or is refused with a message, never crashes; a set that loads, stored again and read
 // back, gives the same calculation, and storing that once more gives the same tree.
-#include <unistd.h>
-
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "calc/load_calculation.h"

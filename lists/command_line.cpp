@@ -1,13 +1,13 @@
 #include "lists/command_line.h"
 
-#include <QByteArray>
-#include <QGuiApplication>
-#include <QString>
-
 #include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <QByteArray>
+#include <QGuiApplication>
+#include <QString>
 
 #include "lists/calc_command.h"
 #include "output/report_painter.h"

@@ -1,8 +1,8 @@
 #include "lists/list_commands.h"
 
-#include <QFileDialog>
-
 #include <filesystem>
+
+#include <QFileDialog>
 
 #include "calc/load_calc_dlg.h"
 #include "lists/equipment_list.h"

@@ -1,13 +1,12 @@
 #include "lists/load_table_xlsx.h"
 
-#include <stdlib.h>
-#include <xlsxwriter.h>
-
 #include <cerrno>
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <stdlib.h>
 #include <string>
+#include <xlsxwriter.h>
 
 #include "lists/equipment_list.h"
 #include "output/report_file.h"

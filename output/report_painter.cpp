@@ -1,5 +1,9 @@
 #include "output/report_painter.h"
 
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+
 #include <QBuffer>
 #include <QPageLayout>
 #include <QPageSize>
@@ -8,10 +12,6 @@
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QTransform>
-
-#include <algorithm>
-#include <cmath>
-#include <filesystem>
 
 #include "output/report_file.h"
 #include "output/report_geometry.h"

@@ -3,11 +3,12 @@
 // them all; no window is needed, so a PDF can be written without a display.
 #pragma once
 
+#include <functional>
+
 #include <QFont>
 #include <QPointF>
 #include <QRectF>
 #include <QString>
-#include <functional>
 
 #include "calc/load_calculation.h"
 

@@ -1,9 +1,9 @@
 // 输出计算文件 of the main dialog: asks for a file, calculates, and writes the text report there.
-#include <QFileDialog>
-#include <QString>
-
 #include <filesystem>
 #include <string>
+
+#include <QFileDialog>
+#include <QString>
 
 #include "calc/load_calc_dlg.h"
 #include "output/report_file.h"

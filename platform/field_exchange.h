@@ -3,8 +3,9 @@
 // into that field, and every later call does nothing.
 #pragma once
 
-#include <QString>
 #include <string>
+
+#include <QString>
 
 class QWidget;
 

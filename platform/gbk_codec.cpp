@@ -1,8 +1,7 @@
 #include "platform/gbk_codec.h"
 
-#include <iconv.h>
-
 #include <cerrno>
+#include <iconv.h>
 #include <vector>
 
 namespace zelk {

@@ -1,5 +1,7 @@
 #include "platform/template_dialog.h"
 
+#include <stdexcept>
+
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -14,7 +16,6 @@
 #include <QRadioButton>
 #include <QTimer>
 #include <QTreeWidget>
-#include <stdexcept>
 
 #include "platform/dialog_units.h"
 #include "platform/field_exchange.h"

@@ -3,11 +3,12 @@
 // the dialogs' end codes.
 #pragma once
 
+#include <functional>
+#include <optional>
+
 #include <QDialog>
 #include <QHash>
 #include <QList>
-#include <functional>
-#include <optional>
 
 #include "platform/field_exchange.h"
 #include "res/dialog_template.h"

@@ -1,5 +1,4 @@
 #include "res/menu.h"
-
 #include "res/resource_ids.h"
 
 namespace zelk::res {

@@ -2,11 +2,10 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <iostream>
 #include <string>
 #include <system_error>
-
-#include <fcntl.h>
 #if defined(_WIN32)
 #include <io.h>
 #include <process.h>

@@ -1,9 +1,10 @@
 #include "storage/suite_resources.h"
 
+#include <algorithm>
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
-#include <algorithm>
 
 #include "platform/message_box.h"
 #include "storage/host_path.h"

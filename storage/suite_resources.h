@@ -2,8 +2,9 @@
 // and the first-start installation of them.
 #pragma once
 
-#include <QString>
 #include <vector>
+
+#include <QString>
 
 #include "storage/suite_install.h"
 

@@ -2,7 +2,6 @@
 // back as the entries it was written from, and those entries are written as the same bytes, so
 // that a user's edited library stays readable by every later build.
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 

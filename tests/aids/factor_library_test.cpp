@@ -1,8 +1,7 @@
 #include "aids/factor_library.h"
 
-#include <gtest/gtest.h>
-
 #include <cerrno>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 

@@ -1,8 +1,7 @@
 #include "calc/load_calculation.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 #include <limits>
 #include <ostream>
 #include <vector>

@@ -1,8 +1,7 @@
 #include "explain/help_book.h"
 
-#include <gtest/gtest.h>
-
 #include <cerrno>
+#include <gtest/gtest.h>
 
 #include "tests/support/scratch_files.h"
 

@@ -1,7 +1,6 @@
 #include "explain/rtf_reader.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <variant>
 

@@ -1,11 +1,10 @@
 // Dependencies point one way: no module (a header with its source file) reaches itself through
 // the project's includes.
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <gtest/gtest.h>
 #include <map>
 #include <set>
 #include <string>

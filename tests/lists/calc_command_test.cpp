@@ -1,7 +1,6 @@
 #include "lists/calc_command.h"
 
 #include <gtest/gtest.h>
-
 #include <sstream>
 #include <string>
 #include <vector>

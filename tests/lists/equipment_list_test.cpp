@@ -1,7 +1,6 @@
 #include "lists/equipment_list.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 

@@ -1,9 +1,8 @@
 // The list files the program writes replace an existing file only by a complete new one, and a
 // failure names the file and its reason.
-#include <gtest/gtest.h>
-
 #include <cerrno>
 #include <functional>
+#include <gtest/gtest.h>
 #include <string>
 
 #include "lists/equipment_list.h"

@@ -1,7 +1,6 @@
 #include "output/report_geometry.h"
 
 #include <gtest/gtest.h>
-
 #include <ostream>
 #include <string>
 #include <vector>

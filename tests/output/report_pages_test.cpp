@@ -1,7 +1,6 @@
 #include "output/report_pages.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 
 #include "calc/load_calculation.h"

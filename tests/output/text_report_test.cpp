@@ -1,8 +1,7 @@
 #include "output/text_report.h"
 
-#include <gtest/gtest.h>
-
 #include <clocale>
+#include <gtest/gtest.h>
 #include <initializer_list>
 #include <ostream>
 #include <string>

@@ -1,13 +1,12 @@
 #include "platform/number_text.h"
 
-#include <gtest/gtest.h>
-
 #include <bit>
 #include <clocale>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <gtest/gtest.h>
 #include <limits>
 #include <optional>
 #include <ostream>

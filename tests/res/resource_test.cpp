@@ -1,7 +1,6 @@
 // The resource tables: the dialog templates, the print window's menu, keys and toolbar, the
 // string table.
 #include <gtest/gtest.h>
-
 #include <set>
 #include <string>
 #include <string_view>

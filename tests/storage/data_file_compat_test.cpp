@@ -2,10 +2,9 @@
 // today is kept as a fixture, reads back as the tree it was written from, and that tree is
 // written again as the same bytes. A changed key byte, signature, version or record layout fails
 // here before it reaches a single user's file.
-#include <gtest/gtest.h>
-
 #include <array>
 #include <cstring>
+#include <gtest/gtest.h>
 #include <string>
 
 #include "platform/gbk_codec.h"

@@ -1,9 +1,8 @@
 // The data file with each step of its write failing in turn. The tree code is linked into this
 // test program itself (oxlindp_static), so that the injected faults reach the writer the data
 // file uses; the shared library keeps its own copy out of reach.
-#include <gtest/gtest.h>
-
 #include <cerrno>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 

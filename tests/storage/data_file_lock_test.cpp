@@ -2,9 +2,8 @@
 
 #include <gtest/gtest.h>
 #include <spawn.h>
-#include <sys/wait.h>
-
 #include <string>
+#include <sys/wait.h>
 #include <vector>
 
 #include "storage/oxlin_dp_data.h"

@@ -1,9 +1,8 @@
 // Every file the program writes, with each step of its write failing in turn: the previous file
 // (or, for the first-start installation, the absence of the directory) stays whole, the failure
 // is reported with the step's error code, nothing is left behind, and the next write succeeds.
-#include <gtest/gtest.h>
-
 #include <functional>
+#include <gtest/gtest.h>
 #include <string>
 #include <tuple>
 #include <vector>

@@ -1,8 +1,7 @@
 #include "storage/install_path.h"
 
-#include <gtest/gtest.h>
-
 #include <cstring>
+#include <gtest/gtest.h>
 #include <string>
 
 #include "tests/support/scratch_files.h"

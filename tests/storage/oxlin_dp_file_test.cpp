@@ -1,9 +1,8 @@
+#include <cstring>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/resource.h>
-
-#include <cstring>
 #include <string>
+#include <sys/resource.h>
 #include <vector>
 
 #include "storage/oxlin_dp_data.h"

@@ -1,10 +1,9 @@
-#include "storage/oxlin_dp_data.h"
-
-#include <gtest/gtest.h>
-
 #include <cstdio>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
+
+#include "storage/oxlin_dp_data.h"
 
 namespace {
 

@@ -1,12 +1,11 @@
 #include "storage/parameter_sets.h"
 
-#include <gtest/gtest.h>
-#include <unistd.h>
-
 #include <clocale>
 #include <cstdio>
 #include <cstring>
+#include <gtest/gtest.h>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "platform/gbk_codec.h"

@@ -3,10 +3,9 @@
 #pragma once
 
 #include <cerrno>
+#include <gtest/gtest.h>
 #include <ostream>
 #include <string>
-
-#include <gtest/gtest.h>
 
 #include "storage/durable_file.h"
 #include "tests/support/failing_file_calls.h"

@@ -3,10 +3,9 @@
 // files already larger are not affected.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
-
-#include <gtest/gtest.h>
 
 namespace zelk::test {
 

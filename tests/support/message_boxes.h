@@ -1,14 +1,14 @@
 // Helpers of the window tests: answering message boxes as a user would, finding controls by id.
 #pragma once
 
+#include <ostream>
+
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStringList>
 #include <QTest>
 #include <QTimer>
-
-#include <ostream>
 
 // Failure messages show texts, not their bytes.
 inline void PrintTo(const QString& text, std::ostream* os) {

@@ -1,14 +1,13 @@
 // Acting on a modal window of the window tests while the code that opened it waits in its run.
 #pragma once
 
+#include <functional>
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
-
-#include <functional>
 
 namespace zelk::test {
 

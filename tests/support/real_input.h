@@ -3,6 +3,8 @@
 // grabs, a modal window taking a release). Tests that use it skip without an X server.
 #pragma once
 
+#include <functional>
+
 #include <QApplication>
 #include <QMessageBox>
 #include <QPointer>
@@ -12,8 +14,6 @@
 #include <QStringList>
 #include <QTimer>
 #include <QWidget>
-
-#include <functional>
 
 namespace zelk::test {
 

@@ -2,14 +2,13 @@
 // test, whole-file reads and writes.
 #pragma once
 
-#include <gtest/gtest.h>
-#include <stdlib.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <iterator>
 #include <optional>
+#include <stdlib.h>
 #include <string>
 #include <vector>
 

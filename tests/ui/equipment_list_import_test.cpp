@@ -1,6 +1,7 @@
 // An equipment list read from a file stands for the same groups typed into the main dialog: the
 // same report, row by row and in its totals.
 #include <gtest/gtest.h>
+#include <string>
 
 #include <QApplication>
 #include <QComboBox>
@@ -8,8 +9,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
-
-#include <string>
 
 #include "calc/load_calc_dlg.h"
 #include "lists/equipment_list.h"

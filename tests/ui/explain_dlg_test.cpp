@@ -1,6 +1,8 @@
 #include "explain/explain_dlg.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
+#include <string>
 
 #include <QBuffer>
 #include <QImage>
@@ -10,9 +12,6 @@
 #include <QTextBrowser>
 #include <QTextFrame>
 #include <QTextTable>
-
-#include <filesystem>
-#include <string>
 
 #include "calc/load_calc_dlg.h"
 #include "explain/explain_pane.h"

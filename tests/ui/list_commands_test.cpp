@@ -3,14 +3,13 @@
 #include "lists/list_commands.h"
 
 #include <gtest/gtest.h>
+#include <string>
 
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
-
-#include <string>
 
 #include "calc/load_calc_dlg.h"
 #include "lists/equipment_list.h"

@@ -1,6 +1,8 @@
 #include "calc/load_calc_dlg.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
+#include <limits>
 
 #include <QAccessible>
 #include <QComboBox>
@@ -13,9 +15,6 @@
 #include <QTest>
 #include <QToolButton>
 #include <QWheelEvent>
-
-#include <cmath>
-#include <limits>
 
 #include "platform/field_exchange.h"
 #include "platform/up_down.h"

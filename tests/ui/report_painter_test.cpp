@@ -2,7 +2,10 @@
 // bands that join without a gap or an overlap, and a PDF whose text reads back as drawn.
 #include "output/report_painter.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 #include <QImage>
 #include <QPainter>
@@ -10,11 +13,6 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtMath>
-
-#include <algorithm>
-
-#include <string>
-#include <vector>
 
 #include "output/report_geometry.h"
 #include "platform/number_text.h"

@@ -1,8 +1,7 @@
 #include "storage/suite_resources.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
+#include <gtest/gtest.h>
 
 #include "storage/install_path.h"
 #include "tests/support/file_faults.h"

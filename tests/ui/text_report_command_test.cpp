@@ -1,4 +1,5 @@
 // 输出计算文件: the save-file dialog, the calculation after its OK, the file and its failures.
+#include <functional>
 #include <gtest/gtest.h>
 
 #include <QDialogButtonBox>
@@ -12,8 +13,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-
-#include <functional>
 
 #include "calc/load_calc_dlg.h"
 #include "output/text_report.h"

@@ -1,7 +1,6 @@
 // A program of the suite that knows only the installed header and library.
-#include <storage/oxlin_dp_data.h>
-
 #include <cstdio>
+#include <storage/oxlin_dp_data.h>
 
 int main() {
     COxlinDpData root;
