@@ -37,8 +37,13 @@ public:
     static bool Click(const QWidget* widget) {
         return MoveTo(widget) && Run({QStringLiteral("click"), QStringLiteral("1")});
     }
+    // One notch of the wheel where the pointer is: towards the user (down) or away (up).
+    static bool Wheel(bool down) {
+        return Run({QStringLiteral("click"), down ? QStringLiteral("5") : QStringLiteral("4")});
+    }
     static bool Type(const QString& text) {
-        return Run({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"), text});
+        return Run({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"),
+                    QStringLiteral("--"), text});
     }
     static bool Key(const QString& keys) { return Run({QStringLiteral("key"), keys}); }
 

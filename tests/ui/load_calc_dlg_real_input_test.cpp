@@ -2,6 +2,7 @@
 // during a press takes the button's release, and an arrow takes no focus.
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPointer>
 #include <QTest>
@@ -71,6 +72,24 @@ TEST_F(MainDialogRealInput, AnArrowHeldIntoAMessageStopsWithIt) {
     Settle();
     EXPECT_EQ(dlg_->GroupCount, countAfterTheMessage + 1);
     EXPECT_EQ(static_cast<int>(dlg_->Groups.size()), dlg_->GroupCount);
+}
+
+TEST_F(MainDialogRealInput, ANegativeCapacityStaysOutOfTheGroupWhenTheWheelTurnsTheVoltage) {
+    auto* combo = ById<QComboBox>(dlg_, kVoltageCombo);
+    ASSERT_TRUE(RealInput::Click(Edit(kPsEdit)));
+    Settle();
+    ASSERT_TRUE(RealInput::Key(QStringLiteral("ctrl+a")));
+    ASSERT_TRUE(RealInput::Type(QStringLiteral("-5")));
+    ASSERT_TRUE(RealInput::MoveTo(combo));
+    ASSERT_TRUE(RealInput::Wheel(true));
+    Settle();
+    EXPECT_EQ(combo->currentText(), QStringLiteral("0.22")) << "the wheel chose the voltage";
+    EXPECT_EQ(QApplication::focusWidget(), Edit(kPsEdit)) << "the wheel took no focus";
+    ASSERT_TRUE(RealInput::Key(QStringLiteral("Tab")));
+    Settle();
+    EXPECT_EQ(Edit(kPsEdit)->text(), QStringLiteral("0"));
+    EXPECT_EQ(dlg_->Groups[0]->Ps, 0);
+    EXPECT_EQ(dlg_->Ps, 0);
 }
 
 }  // namespace
