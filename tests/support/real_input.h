@@ -41,6 +41,11 @@ public:
     static bool Wheel(bool down) {
         return Run({QStringLiteral("click"), down ? QStringLiteral("5") : QStringLiteral("4")});
     }
+    // A click at a point of the screen, for a place inside a widget (a list's row).
+    static bool ClickAt(const QPoint& global) {
+        return Run({QStringLiteral("mousemove"), QString::number(global.x()),
+                    QString::number(global.y()), QStringLiteral("click"), QStringLiteral("1")});
+    }
     static bool Type(const QString& text) {
         return Run({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"),
                     QStringLiteral("--"), text});
