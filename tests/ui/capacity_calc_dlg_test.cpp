@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QRadioButton>
@@ -78,8 +79,8 @@ TEST_F(CapacityDialog, OpensInLongTermDutyWithOnlyPeEnabled) {
         EXPECT_EQ(TextOf(&d, kPowerFactorEdit), "0.8") << "the owner's cos φ";
         EXPECT_EQ(TextOf(&d, kConvertedPsEdit), "0");
         EXPECT_TRUE(ById<QLineEdit>(&d, kConvertedPsEdit)->isReadOnly());
-        EXPECT_EQ(ById<QLineEdit>(&d, kKnownEpsilonEdit)->accessibleName(),
-                  QStringLiteral("已知暂载率εe:"));
+        EXPECT_EQ(ById<QLabel>(&d, kKnownEpsilonLabel)->buddy(), d.Control(kKnownEpsilonEdit))
+            << "the field is named by its label";
         Click(&d, kCancelButton);
     });
 }
