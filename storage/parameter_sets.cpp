@@ -72,10 +72,29 @@ ParameterSetFault RefusedFileFault(const std::string& suitePath, int errorCode) 
                  errorCode);
 }
 
+// What the user can do something about, from the error code of the failed step.
+const char* WriteFailureReason(int errorCode) {
+    switch (errorCode) {
+        case ENOSPC:
+        case EFBIG:
+        case EDQUOT:
+            return "磁盘已满";
+        case ENOENT:
+        case ENOTDIR:
+            return "用户数据目录不存在";
+        case EACCES:
+        case EPERM:
+        case EROFS:
+            return "用户数据目录不可写";
+        default:
+            return "写入时出错";
+    }
+}
+
 ParameterSetFault WriteFault(const std::string& suitePath, int errorCode) {
     return Fault(Step::WriteFile,
-                 "参数文件" + ShownFilePath(suitePath) +
-                     "无法写入（目录不存在或不可写，或磁盘已满），原有文件保持不变。",
+                 "参数文件" + ShownFilePath(suitePath) + "无法写入：" +
+                     WriteFailureReason(errorCode) + "。原有文件保持不变。",
                  errorCode);
 }
 

@@ -475,6 +475,22 @@ TEST_F(ParameterFile, AnUpdateLeavesARefusedFileAndReportsAFailedOne) {
     EXPECT_NE(missing.ErrorCode, 0);
 }
 
+TEST_F(ParameterFile, AnUpdateInAReadOnlyFolderFails) {
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root writes into every folder";
+    LoadCalculation calc;
+    Fill(calc, 1);
+    auto store = [&](COxlinDpData& tree) { return !zelk::StoreParameterSet(calc, tree, "s"); };
+    ASSERT_FALSE(zelk::UpdateParameterFile(Path("ZELK.Oxd"), store));
+    const std::string before = ReadFile(Dir / "ZELK.Oxd");
+    fs::permissions(Dir.Path, fs::perms::owner_read | fs::perms::owner_exec);
+    Fill(calc, 3);
+    const ParameterSetFault fault = zelk::UpdateParameterFile(Path("ZELK.Oxd"), store);
+    fs::permissions(Dir.Path, fs::perms::owner_all);
+    EXPECT_EQ(fault.What, Step::WriteFile);
+    EXPECT_EQ(ReadFile(Dir / "ZELK.Oxd"), before);
+}
+
 TEST_F(ParameterFile, WrittenAndReadBack) {
     LoadCalculation calc;
     Fill(calc, 4);

@@ -21,6 +21,7 @@
 #include "storage/oxlin_dp_data.h"
 #include "storage/read_param_dlg.h"
 #include "storage/save_param_dlg.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/message_boxes.h"
 #include "tests/support/modal_script.h"
 #include "tests/support/scratch_files.h"
@@ -537,13 +538,16 @@ TEST_F(MainDialogSets, AFailedSaveIsReported) {
     struct {
         const char* Name;
         std::function<void()> Spoil;
+        QString Reason;
     } const cases[] = {
-        {"missing user directory", [this] { UseUserDirectory((Dir / "nowhere").string()); }},
+        {"missing user directory", [this] { UseUserDirectory((Dir / "nowhere").string()); },
+         QStringLiteral("用户数据目录不存在")},
         {"user directory is a file",
          [this] {
              WriteFile(Dir / "plain", "x");
              UseUserDirectory((Dir / "plain").string());
-         }},
+         },
+         QStringLiteral("用户数据目录不存在")},
     };
     for (const auto& c : cases) {
         c.Spoil();
@@ -551,8 +555,26 @@ TEST_F(MainDialogSets, AFailedSaveIsReported) {
         ASSERT_EQ(Boxes.size(), 1) << c.Name;
         EXPECT_TRUE(Boxes[0].contains(QStringLiteral("无法写入"))) << c.Name;
         EXPECT_TRUE(Boxes[0].contains(QStringLiteral("参数没有保存"))) << c.Name;
+        EXPECT_TRUE(Boxes[0].contains(c.Reason)) << Boxes[0].toStdString();
     }
     EXPECT_EQ(ReadFile(DataFile()), bytes);
+}
+
+TEST_F(MainDialogSets, ASaveOnAFullDiskIsReportedAndTheOldFileKept) {
+    Save("first");
+    const std::string bytes = ReadFile(DataFile());
+    TypeAndLeave(dlg102::kGroupCountEdit, "20");
+    {
+        // No file may grow beyond the old one's size: the new, bigger one cannot be written.
+        const zelk::test::FileSizeLimit full(bytes.size());
+        Save("second", {ModalScript::Answer()});
+    }
+    ASSERT_EQ(Boxes.size(), 1);
+    EXPECT_TRUE(Boxes[0].contains(QStringLiteral("磁盘已满"))) << Boxes[0].toStdString();
+    EXPECT_EQ(ReadFile(DataFile()), bytes);
+    EXPECT_EQ(storage_test::FileNamesIn(UserDir()),
+              (std::vector<std::string>{"ZELK.Oxd", "ZELK.Oxd.lock"}))
+        << "no temporary file left";
 }
 
 // A set that lacks a value is named with what it lacks, and the calculation stays as it was.
