@@ -1,8 +1,11 @@
 // Every file the program writes, with each step of its write failing in turn: the previous file
 // (or, for the first-start installation, the absence of the directory) stays whole, the failure
 // is reported with the step's error code, nothing is left behind, and the next write succeeds.
+#include <cstring>
 #include <functional>
 #include <gtest/gtest.h>
+#include <iostream>
+#include <sstream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -127,6 +130,18 @@ TEST(FileFaultsAfterTheRename, AFailingFolderFlushStillCountsAsWritten) {
     EXPECT_TRUE(zelk::ReplaceFileAtomically(dir / "r.txt", "new"));
     EXPECT_TRUE(failing.Injected());
     EXPECT_EQ(ReadFile(dir / "r.txt"), "new");
+}
+
+// The user sees a fixed message; the log keeps which file, which step and which error.
+TEST(FileWriteLog, NamesTheFileTheStepAndTheErrorCode) {
+    std::ostringstream log;
+    std::streambuf* const standardError = std::cerr.rdbuf(log.rdbuf());
+    zelk::LogWriteFailure("text report", "/home/u/Zelkcal.txt",
+                          zelk::FileWriteResult{zelk::FileStep::Sync, EIO});
+    std::cerr.rdbuf(standardError);
+    EXPECT_EQ(log.str(), "zelk: text report /home/u/Zelkcal.txt not written: fsync: " +
+                             std::string(std::strerror(EIO)) + " (errno " + std::to_string(EIO) +
+                             ")\n");
 }
 
 }  // namespace
