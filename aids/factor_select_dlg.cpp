@@ -98,8 +98,14 @@ bool CFactorSelectDlg::LoadLibrary() {
         ShowFileError(library.Error, path);
         return false;
     }
-    for (const zelk::FactorEntry& entry : library.Entries)
-        InsertRow(RowCount(), entry);
+    // All rows at once: a long file would otherwise be inserted row by row into the view.
+    QList<QTreeWidgetItem*> rows;
+    rows.reserve(static_cast<qsizetype>(library.Entries.size()));
+    for (const zelk::FactorEntry& entry : library.Entries) {
+        rows.append(new QTreeWidgetItem(QStringList{ToQString(entry.Name), ToQString(entry.KxText),
+                                                    ToQString(entry.CosPhiText)}));
+    }
+    List_->addTopLevelItems(rows);
     if (RowCount() > 0)
         SelectRow(0);
     return true;

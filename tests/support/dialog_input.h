@@ -2,7 +2,9 @@
 // modal runs that a click opens.
 #pragma once
 
+#include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 
 #include <QApplication>
 #include <QComboBox>
@@ -11,9 +13,6 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
-
-#include <functional>
-#include <memory>
 
 #include "platform/up_down.h"
 #include "tests/support/message_boxes.h"
