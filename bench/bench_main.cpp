@@ -9,6 +9,7 @@
 
 #include "bench/best_of_runs.h"
 #include "bench/goals.h"
+#include "bench/peak_memory.h"
 #include "bench/rounding_check.h"
 #include "platform/app_setup.h"
 
@@ -60,6 +61,15 @@ bool WantsCheck(int argc, char** argv) {
     return false;
 }
 
+// The group count of a peak-memory probe run (--peak-memory=N), or null.
+const char* PeakMemoryGroups(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (const char* v = OptionValue(argv[i], "--peak-memory"))
+            return v;
+    }
+    return nullptr;
+}
+
 int RunCheck(int argc, char** argv) {
     zelk::bench::CheckOptions options;
     for (int i = 1; i < argc; ++i) {
@@ -83,6 +93,8 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     zelk::SetUpApplication(app);
+    if (const char* groups = PeakMemoryGroups(argc, argv))
+        return zelk::bench::RunPeakMemoryProbe(std::atoi(groups));
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 2;

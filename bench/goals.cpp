@@ -45,6 +45,10 @@ Figure Wall(const char* benchmark) {
     return {benchmark, Clock::Wall};
 }
 
+Figure Counter(const char* benchmark, const char* counter) {
+    return {benchmark, Clock::Processor, counter};
+}
+
 Goal AtMost(const char* what, const char* unit, Figure value, double limit) {
     return {what, unit, value, std::nullopt, 1, limit};
 }
@@ -82,6 +86,9 @@ const std::vector<Goal>& Goals() {
                  Cpu("BM_PaintReportScreen/32764"), Cpu("BM_PaintReportScreen/10"), 1.5),
         AtMost("First report page at 32764 groups (A4, 1200 dpi)", "ms",
                Cpu("BM_FirstReportPage/32764"), 200e-3),
+        Relative("Peak memory, 32764 groups (1.5x at 1 group + 10 MB)", "MB",
+                 Counter("BM_PeakMemory/32764", "peak_rss_bytes"),
+                 Counter("BM_PeakMemory/1", "peak_rss_bytes"), 1.5, 10e6),
         Relative("Start-up until the dialog is shown, offscreen (1.15x bare dialog)", "ms",
                  Wall("BM_StartUp/program_offscreen"), Wall("BM_StartUp/bare_offscreen"), 1.15),
         Relative("Start-up until the dialog is mapped, X11 (1.15x bare dialog)", "ms",

@@ -2,17 +2,15 @@
 // Qt dialog program with one Chinese label measured the same way: offscreen, and on an X server
 // until the window is mapped. Both end by themselves once shown (ZELK_EXIT_WHEN_SHOWN).
 #include <benchmark/benchmark.h>
-
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
+#include <spawn.h>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 #include "bench/best_of_runs.h"
