@@ -77,7 +77,9 @@ const char* WriteFailureReason(int errorCode) {
     switch (errorCode) {
         case ENOSPC:
         case EFBIG:
+#if defined(EDQUOT)
         case EDQUOT:
+#endif
             return "磁盘已满";
         case ENOENT:
         case ENOTDIR:
