@@ -235,6 +235,8 @@ void CLoadCalcDlg::OnClearCalculation() {
 }
 
 void CLoadCalcDlg::OnPrintDetails() {
-    CalculateAndShow();
-    emit PrintDetailsRequested();
+    // Results that cannot be calculated have been named in a message; the print window would
+    // show those of an earlier calculation as if they were these.
+    if (CalculateAndShow())
+        emit PrintDetailsRequested();
 }

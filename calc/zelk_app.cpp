@@ -1,0 +1,90 @@
+#include "calc/zelk_app.h"
+
+#include <QApplication>
+
+#include "calc/load_calc_dlg.h"
+#include "output/main_frame.h"
+#include "output/zelk_view.h"
+#include "platform/message_box.h"
+#include "platform/single_instance.h"
+#include "res/resource_ids.h"
+#include "storage/suite_resources.h"
+
+namespace {
+
+constexpr const char* kNoAnswer = "负荷计算已在运行，但没有响应。";
+
+}  // namespace
+
+CZelkApp::CZelkApp(QString lockPath) : lockPath_(std::move(lockPath)) {
+    // The program ends with the dialog, not with its last window: the print window is hidden
+    // and the dialog hides itself while the report is shown.
+    QApplication::setQuitOnLastWindowClosed(false);
+}
+
+CZelkApp::~CZelkApp() {
+    // The dialog goes first, then the print window.
+    delete dialog_.data();
+    frame_.reset();
+}
+
+CLoadCalcDlg* CZelkApp::Dialog() const {
+    return dialog_;
+}
+
+bool CZelkApp::InitInstance() {
+    if (!ClaimInstance())
+        return false;
+    // A missing system directory is made and filled as the suite's installer did; a failure is
+    // shown, and the file operations that need the directory report their own failures.
+    zelk::InstallSuiteAtStart();
+    CreateWindows();
+    ConnectWindows();
+    return true;
+}
+
+bool CZelkApp::ClaimInstance() {
+    instance_ = std::make_unique<zelk::SingleInstance>(lockPath_);
+    switch (instance_->ClaimInstance()) {
+        case zelk::SingleInstance::Claim::First:
+            return true;
+        case zelk::SingleInstance::Claim::HandedOver:
+            exitCode_ = 0;
+            return false;
+        case zelk::SingleInstance::Claim::NoAnswer:
+            break;
+    }
+    zelk::ShowMessage(nullptr, QString::fromUtf8(kNoAnswer), zelk::MessageButtons::Ok,
+                      zelk::MessageIcon::Warning);
+    exitCode_ = 1;
+    return false;
+}
+
+void CZelkApp::CreateWindows() {
+    frame_ = std::make_unique<CMainFrame>();
+    dialog_ = new CLoadCalcDlg();
+    frame_->CalcDialog = dialog_;
+    frame_->View()->CalcDialog = dialog_;
+}
+
+void CZelkApp::ConnectWindows() {
+    connect(dialog_, &CLoadCalcDlg::Left, this, [this] {
+        emit Ended();
+        QCoreApplication::exit(0);
+    });
+    connect(dialog_, &CLoadCalcDlg::PrintDetailsRequested, frame_.get(), &CMainFrame::ShowReport);
+    connect(instance_.get(), &zelk::SingleInstance::ActivationRequested, this,
+            &CZelkApp::BringDialogToFront);
+    frame_->SetCommandHandler(zelk::res::ID_FILE_PRINT_SETUP, [this] { OnFilePrintSetup(); });
+}
+
+void CZelkApp::BringDialogToFront() {
+    if (dialog_ == nullptr || !dialog_->isVisible())
+        return;
+    if (dialog_->isMinimized())
+        dialog_->showNormal();
+    dialog_->raise();
+    dialog_->activateWindow();
+}
+
+void CZelkApp::OnFilePrintSetup() {}

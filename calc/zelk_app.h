@@ -1,0 +1,52 @@
+// The application object: start-up, one instance per user, the two top-level windows (the hidden
+// print window and the calculation dialog) and how control passes between them until the
+// dialog's 退出 ends the program.
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <memory>
+
+class CLoadCalcDlg;
+class CMainFrame;
+
+namespace zelk {
+class SingleInstance;
+}
+
+// Made after the QApplication has been set up (platform/app_setup.h).
+class CZelkApp : public QObject {
+    Q_OBJECT
+public:
+    // lockPath: the instance lock (see SingleInstance); empty for the user's own.
+    explicit CZelkApp(QString lockPath = {});
+    ~CZelkApp() override;
+
+    // Start-up. False when the program is to end at once with ExitCode(): another instance runs
+    // (it has been brought to the front; status 0) or cannot be reached (status 1).
+    bool InitInstance();
+    int ExitCode() const { return exitCode_; }
+
+    CMainFrame* MainFrame() const { return frame_.get(); }
+    CLoadCalcDlg* Dialog() const;
+
+signals:
+    // The dialog has gone: the event loop is told to end, and with it the program.
+    void Ended();
+
+private:
+    bool ClaimInstance();
+    void CreateWindows();
+    void ConnectWindows();
+    // A later start: the dialog comes to the front, unless it is hidden behind the print window.
+    void BringDialogToFront();
+    // 打印设置: the printer and paper for the next print and preview.
+    void OnFilePrintSetup();
+
+    std::unique_ptr<zelk::SingleInstance> instance_;
+    std::unique_ptr<CMainFrame> frame_;
+    QPointer<CLoadCalcDlg> dialog_;
+    QString lockPath_;
+    int exitCode_ = 0;
+};

@@ -1,0 +1,59 @@
+// The print window 负荷计算打印: the application's main window, hidden while the user works in the
+// calculation dialog. It shows the printed report in its view, previews and prints it, and on
+// closing (close box or 退出) hides itself and shows the dialog again.
+#pragma once
+
+#include <QMainWindow>
+#include <QPointer>
+#include <functional>
+
+class CLoadCalcDlg;
+class CZelkDoc;
+class CZelkView;
+class QLabel;
+class QStatusBar;
+
+namespace zelk {
+class CommandActions;
+}
+
+class CMainFrame : public QMainWindow {
+    Q_OBJECT
+public:
+    // Made hidden; nothing shows it but ShowReport.
+    explicit CMainFrame(QWidget* parent = nullptr);
+    ~CMainFrame() override;
+
+    // The calculation dialog, shown again when the window closes; set once at start-up.
+    QPointer<CLoadCalcDlg> CalcDialog;
+
+    CZelkDoc* Document() const { return document_; }
+    CZelkView* View() const { return view_; }
+    QStatusBar* StatusBar() const { return statusBar(); }
+
+    // What a command of the menu or the keys does; a command without a handler is disabled.
+    // Items are added to the menu table (res/menus.cpp) and given their handler here or by the
+    // application.
+    void SetCommandHandler(int command, std::function<void()> handler);
+    zelk::CommandActions& Commands() const { return *commands_; }
+
+    // 打印详细结果: hides the dialog, shows this window maximized with the current results.
+    void ShowReport();
+    // The close box and 退出: hide this window, show the dialog as it was.
+    void OnAppExit();
+
+    // The idle text of the status bar's message pane, "就绪" unless a command sets its own.
+    void SetIdleMessage(const QString& text);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void CreateStatusBar();
+    void ConnectCommands();
+
+    CZelkDoc* document_;
+    CZelkView* view_;
+    zelk::CommandActions* commands_;
+    QLabel* message_ = nullptr;
+};

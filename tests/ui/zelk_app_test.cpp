@@ -1,0 +1,167 @@
+// Start-up and the passing of control between the calculation dialog and the print window.
+#include "calc/zelk_app.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "calc/load_calc_dlg.h"
+#include "output/main_frame.h"
+#include "output/zelk_view.h"
+#include "res/resource_ids.h"
+#include "res/templates/dlg_102_ids.h"
+#include "tests/support/message_boxes.h"
+#include "tests/support/scratch_files.h"
+
+namespace {
+
+using namespace zelk::res;
+using zelk::test::ById;
+
+class ZelkApp : public ::testing::Test {
+protected:
+    void SetUp() override {
+        storage_test::WriteFile(
+            scratch_ / "Oxlinix.ini",
+            "[SOFTWARE\\Quorvane\\Oxlinix\\OlxMain]\nOlxSys=" + (scratch_ / "sys").string() +
+                "\nOlxUse=" + (scratch_ / "use").string() + "\n");
+        app_ =
+            std::make_unique<CZelkApp>(QString::fromStdString((scratch_ / "zelk.lock").string()));
+        ASSERT_TRUE(app_->InitInstance());
+        frame_ = app_->MainFrame();
+        dlg_ = app_->Dialog();
+        ASSERT_NE(frame_, nullptr);
+        ASSERT_NE(dlg_, nullptr);
+        dlg_->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dlg_));
+    }
+
+    QLineEdit* Edit(int id) { return ById<QLineEdit>(dlg_, id); }
+    void Type(int id, const QString& text) {
+        QLineEdit* edit = Edit(id);
+        edit->setFocus(Qt::MouseFocusReason);
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+        QTest::keyClick(edit, Qt::Key_Tab);
+    }
+    void Click(int id) { QTest::mouseClick(ById<QPushButton>(dlg_, id), Qt::LeftButton); }
+    QAction* Command(int id) { return frame_->findChild<QAction*>(QStringLiteral("id%1").arg(id)); }
+
+    storage_test::ScratchDir scratch_;
+    storage_test::ScopedEnv registry_{"OXLINIX_REGISTRY", (scratch_ / "Oxlinix.ini").string()};
+    std::unique_ptr<CZelkApp> app_;
+    CMainFrame* frame_ = nullptr;
+    CLoadCalcDlg* dlg_ = nullptr;
+};
+
+TEST_F(ZelkApp, AfterStartOnlyTheDialogIsVisibleAndBothWindowsKnowIt) {
+    EXPECT_TRUE(dlg_->isVisible());
+    EXPECT_FALSE(frame_->isVisible());
+    EXPECT_EQ(frame_->windowTitle(), QStringLiteral("负荷计算打印"));
+    EXPECT_EQ(frame_->CalcDialog, dlg_);
+    EXPECT_EQ(frame_->View()->CalcDialog, dlg_);
+}
+
+TEST_F(ZelkApp, PrintDetailsCalculatesHidesTheDialogAndShowsTheFrameMaximized) {
+    Type(dlg102::kPsEdit, QStringLiteral("40"));
+    Type(dlg102::kKxEdit, QStringLiteral("0.5"));
+    Click(dlg102::kPrintDetailsButton);
+    EXPECT_FALSE(dlg_->isVisible());
+    EXPECT_TRUE(frame_->isVisible());
+    EXPECT_TRUE(frame_->isMaximized());
+    EXPECT_DOUBLE_EQ(dlg_->Groups.at(0)->Pjs, 20.0) << "calculated before it is shown";
+}
+
+TEST_F(ZelkApp, EveryPrintDetailsShowsTheFrameMaximizedWhateverItsSizeWhenClosed) {
+    Click(dlg102::kPrintDetailsButton);
+    frame_->showNormal();
+    frame_->resize(300, 200);
+    frame_->close();
+    ASSERT_FALSE(frame_->isVisible());
+    Click(dlg102::kPrintDetailsButton);
+    EXPECT_TRUE(frame_->isMaximized());
+}
+
+TEST_F(ZelkApp, ClosingTheFrameBringsTheDialogBackUnchanged) {
+    Type(dlg102::kGroupCountEdit, QStringLiteral("3"));
+    Type(dlg102::kPsEdit, QStringLiteral("12.5"));
+    Click(dlg102::kPrintDetailsButton);
+    const QString shownPjs = Edit(dlg102::kPjsEdit)->text();
+    frame_->close();
+    EXPECT_FALSE(frame_->isVisible());
+    EXPECT_TRUE(dlg_->isVisible());
+    EXPECT_EQ(Edit(dlg102::kGroupCountEdit)->text(), QStringLiteral("3"));
+    EXPECT_EQ(Edit(dlg102::kPsEdit)->text(), QStringLiteral("12.5"));
+    EXPECT_EQ(Edit(dlg102::kPjsEdit)->text(), shownPjs);
+    EXPECT_EQ(dlg_->Groups.size(), 3u);
+}
+
+TEST_F(ZelkApp, ExitInTheFramesMenuGoesBackToTheDialogAndDoesNotEndTheProgram) {
+    QSignalSpy ended(app_.get(), &CZelkApp::Ended);
+    Click(dlg102::kPrintDetailsButton);
+    Command(ID_APP_EXIT)->trigger();
+    EXPECT_EQ(ended.count(), 0);
+    EXPECT_FALSE(frame_->isVisible());
+    EXPECT_TRUE(dlg_->isVisible());
+}
+
+TEST_F(ZelkApp, ExitOfTheDialogEndsTheProgramAlthoughTheFrameExists) {
+    QSignalSpy ended(app_.get(), &CZelkApp::Ended);
+    Click(dlg102::kExitButton);
+    EXPECT_EQ(ended.count(), 1);
+}
+
+TEST_F(ZelkApp, ResultsThatCannotBeCalculatedAreNamedAndTheFrameStaysHidden) {
+    dlg_->Groups.at(0)->CosPhi = 0;  // as a damaged parameter set could bring it
+    zelk::test::MessageBoxAnswerer answer;
+    Click(dlg102::kPrintDetailsButton);
+    QTest::qWait(50);
+    EXPECT_EQ(answer.Texts().size(), 1);
+    EXPECT_FALSE(frame_->isVisible());
+    EXPECT_TRUE(dlg_->isVisible());
+}
+
+TEST_F(ZelkApp, TheFramesMenuHoldsItsFourCommandsWithCtrlP) {
+    QMenuBar* bar = frame_->menuBar();
+    ASSERT_EQ(bar->actions().size(), 1);
+    EXPECT_EQ(bar->actions()[0]->text(), QStringLiteral("文件(&F)"));
+    QStringList items;
+    for (QAction* a : bar->actions()[0]->menu()->actions())
+        items.append(a->isSeparator() ? QStringLiteral("-") : a->text());
+    EXPECT_EQ(items,
+              (QStringList{"打印(&P)...", "打印预览(&V)", "打印设置(&R)...", "-", "退出(&X)"}));
+    EXPECT_EQ(Command(ID_FILE_PRINT)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
+}
+
+TEST_F(ZelkApp, StatusBarSaysReadyAndACommandsPromptWhileItsItemIsHighlighted) {
+    Click(dlg102::kPrintDetailsButton);
+    QStatusBar* bar = frame_->StatusBar();
+    EXPECT_EQ(bar->objectName(), QStringLiteral("id59393"));
+    EXPECT_EQ(ById<QLabel>(bar, ID_SEPARATOR)->text(), QStringLiteral("就绪"));
+    EXPECT_EQ(ById<QLabel>(bar, ID_INDICATOR_CAPS)->text(), QStringLiteral("大写"));
+    EXPECT_EQ(ById<QLabel>(bar, ID_INDICATOR_NUM)->text(), QStringLiteral("数字"));
+    EXPECT_EQ(ById<QLabel>(bar, ID_INDICATOR_SCRL)->text(), QStringLiteral("滚动"));
+    struct Prompt {
+        int Command;
+        const char* Text;
+    };
+    for (const Prompt& p :
+         {Prompt{ID_FILE_PRINT, "打印活动文档"}, Prompt{ID_FILE_PRINT_PREVIEW, "显示整页"},
+          Prompt{ID_FILE_PRINT_SETUP, "改变打印机及打印选项"},
+          Prompt{ID_APP_EXIT, "退出应用程序；提示保存文档"}}) {
+        Command(p.Command)->showStatusText(frame_);
+        EXPECT_EQ(bar->currentMessage(), QString::fromUtf8(p.Text)) << p.Command;
+    }
+    bar->clearMessage();
+    EXPECT_TRUE(ById<QLabel>(bar, ID_SEPARATOR)->isVisible()) << "idle text back";
+}
+
+}  // namespace
