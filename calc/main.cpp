@@ -15,6 +15,7 @@ int main(int argc, char** argv) {
     CZelkApp app;
     if (!app.InitInstance())
         return app.ExitCode();
+    QObject::connect(&app, &CZelkApp::Ended, &qtApp, [] { QCoreApplication::exit(0); });
     zelk::ExitWhenShownIfAsked(*app.Dialog());  // start-up measurements only
     return QApplication::exec();
 }

@@ -4,6 +4,7 @@
 
 #include "calc/load_calc_dlg.h"
 #include "output/main_frame.h"
+#include "output/print_setup.h"
 #include "output/zelk_view.h"
 #include "platform/message_box.h"
 #include "platform/single_instance.h"
@@ -68,10 +69,7 @@ void CZelkApp::CreateWindows() {
 }
 
 void CZelkApp::ConnectWindows() {
-    connect(dialog_, &CLoadCalcDlg::Left, this, [this] {
-        emit Ended();
-        QCoreApplication::exit(0);
-    });
+    connect(dialog_, &CLoadCalcDlg::Left, this, &CZelkApp::Ended);
     connect(dialog_, &CLoadCalcDlg::PrintDetailsRequested, frame_.get(), &CMainFrame::ShowReport);
     connect(instance_.get(), &zelk::SingleInstance::ActivationRequested, this,
             &CZelkApp::BringDialogToFront);
@@ -87,4 +85,6 @@ void CZelkApp::BringDialogToFront() {
     dialog_->activateWindow();
 }
 
-void CZelkApp::OnFilePrintSetup() {}
+void CZelkApp::OnFilePrintSetup() {
+    zelk::RunPrintSetup(frame_->Printer(), frame_.get());
+}

@@ -32,7 +32,7 @@ public:
     CLoadCalcDlg* Dialog() const;
 
 signals:
-    // The dialog has gone: the event loop is told to end, and with it the program.
+    // The dialog has gone: the program ends (main ends the event loop).
     void Ended();
 
 private:

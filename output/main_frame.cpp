@@ -1,14 +1,24 @@
 #include "output/main_frame.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
+#include <QFile>
 #include <QLabel>
 #include <QMenuBar>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinterInfo>
+#include <QStackedWidget>
 #include <QStatusBar>
 
 #include "calc/load_calc_dlg.h"
+#include "output/preview_view.h"
+#include "output/printing_dlg.h"
+#include "output/report_pages.h"
 #include "output/zelk_doc.h"
 #include "output/zelk_view.h"
 #include "platform/command_actions.h"
+#include "platform/message_box.h"
 #include "res/resource_ids.h"
 #include "res/strings.h"
 
@@ -25,19 +35,45 @@ QString FrameTitle() {
     return ResourceText(IDS_DOCUMENT).section(QLatin1Char('\n'), 0, 0);
 }
 
+QString IdleText() {
+    return ResourceText(IDS_IDLE_MESSAGE);
+}
+
+// A PDF file has no printer of its own.
+QString PrinterName(const QPrinter& printer) {
+    if (printer.outputFormat() == QPrinter::PdfFormat && printer.printerName().isEmpty())
+        return QStringLiteral("PDF");
+    return printer.printerName();
+}
+
+bool PrintsToFile(const QPrinter& printer) {
+    return printer.outputFormat() == QPrinter::PdfFormat || !printer.outputFileName().isEmpty();
+}
+
+// Where the job goes, as the status window names it: the printer's location, or its name when
+// it has none (CUPS does not tell the port).
+QString PortOf(const QPrinter& printer) {
+    const QPrinterInfo info = QPrinterInfo::printerInfo(printer.printerName());
+    return info.location().isEmpty() ? printer.printerName() : info.location();
+}
+
 }  // namespace
 
 CMainFrame::CMainFrame(QWidget* parent)
     : QMainWindow(parent),
       document_(new CZelkDoc(this)),
       view_(new CZelkView(this)),
-      commands_(new zelk::CommandActions(this)) {
+      stack_(new QStackedWidget(this)),
+      commands_(new zelk::CommandActions(this)),
+      printer_(QPrinter::HighResolution) {
     setObjectName(QStringLiteral("CMainFrame"));
     setWindowTitle(FrameTitle());
-    setCentralWidget(view_);
+    stack_->addWidget(view_);
+    setCentralWidget(stack_);
     commands_->BuildMenuBar(menuBar(), IDR_MAINFRAME, IDR_MAINFRAME);
     CreateStatusBar();
     ConnectCommands();
+    printer_.setDocName(document_->Title());
     resize(800, 600);
 }
 
@@ -48,7 +84,7 @@ void CMainFrame::CreateStatusBar() {
     bar->setObjectName(QStringLiteral("id%1").arg(IDW_STATUS_BAR));
     // A command's prompt replaces the message pane while its menu item is highlighted; the pane
     // shows its idle text again afterwards.
-    message_ = new QLabel(ResourceText(IDS_IDLE_MESSAGE), bar);
+    message_ = new QLabel(IdleText(), bar);
     message_->setObjectName(QStringLiteral("id%1").arg(ID_SEPARATOR));
     bar->addWidget(message_, 1);
     for (int indicator : {ID_INDICATOR_CAPS, ID_INDICATOR_NUM, ID_INDICATOR_SCRL}) {
@@ -57,6 +93,7 @@ void CMainFrame::CreateStatusBar() {
         pane->setAlignment(Qt::AlignCenter);
         pane->setFrameShape(QFrame::Panel);
         pane->setFrameShadow(QFrame::Sunken);
+        pane->setMinimumWidth(pane->fontMetrics().horizontalAdvance(pane->text()) + 12);
         // The state of the lock keys is not read; the panes show their names dimmed.
         pane->setEnabled(false);
         bar->addPermanentWidget(pane);
@@ -64,6 +101,9 @@ void CMainFrame::CreateStatusBar() {
 }
 
 void CMainFrame::ConnectCommands() {
+    SetCommandHandler(ID_FILE_PRINT, [this] { OnFilePrint(true); });
+    SetCommandHandler(ID_FILE_PRINT_DIRECT, [this] { OnFilePrint(false); });
+    SetCommandHandler(ID_FILE_PRINT_PREVIEW, [this] { OnFilePrintPreview(); });
     SetCommandHandler(ID_APP_EXIT, [this] { OnAppExit(); });
 }
 
@@ -78,6 +118,8 @@ void CMainFrame::SetIdleMessage(const QString& text) {
 void CMainFrame::ShowReport() {
     if (CalcDialog != nullptr)
         CalcDialog->hide();
+    if (preview_ != nullptr && stack_->currentWidget() == preview_)
+        preview_->Refresh();
     view_->viewport()->update();
     showMaximized();
     raise();
@@ -94,7 +136,100 @@ void CMainFrame::OnAppExit() {
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
-    // The window lives as long as the program; closing it only goes back to the dialog.
+    // The window lives as long as the program; closing it only goes back to the dialog, and a
+    // preview stays for the next showing.
     event->ignore();
     OnAppExit();
+}
+
+void CMainFrame::OnFilePrint(bool withDialog) {
+    if (view_->CalcDialog == nullptr)
+        return;
+    if (withDialog) {
+        QPrintDialog dialog(&printer_, this);
+        dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintPageRange |
+                          QAbstractPrintDialog::PrintShowPageSize |
+                          QAbstractPrintDialog::PrintCollateCopies);
+        dialog.setMinMax(1, std::max(view_->PageCount(printer_), 1));
+        if (dialog.exec() != QDialog::Accepted)
+            return;
+    }
+    PrintPages();
+}
+
+// The chosen pages, one band each, with the status window up until the job ends or 取消 stops it.
+void CMainFrame::PrintPages() {
+    printer_.setDocName(document_->Title());
+    const int count = view_->PageCount(printer_);
+    const bool range = printer_.printRange() == QPrinter::PageRange;
+    const int first = range ? printer_.fromPage() : 1;
+    const int last = range ? printer_.toPage() : count;
+    // A printer that makes the copies itself gets the pages once.
+    const int copies = printer_.supportsMultipleCopies() ? 1 : printer_.copyCount();
+    const std::vector<int> pages =
+        zelk::report::PrintSequence(first, last, count, copies, printer_.collateCopies());
+    CPrintingDlg status(document_->Title(), PrinterName(printer_), this);
+    if (PrintsToFile(printer_))
+        status.SetFile(printer_.outputFileName());
+    else
+        status.SetPort(PortOf(printer_));
+    QPainter painter;
+    if (count == 0 || !painter.begin(&printer_)) {
+        zelk::ShowMessage(this, ResourceText(IDP_FAILED_TO_START_PRINT));
+        return;
+    }
+    // Application-modal: this window takes no input until the job ends. (Disabling it would
+    // disable the status window it owns, and with it 取消.)
+    status.show();
+    bool cancelled = false;
+    for (std::size_t i = 0; i < pages.size() && !cancelled; ++i) {
+        status.SetPage(pages[i]);
+        // Lets 取消 be pressed between pages.
+        QCoreApplication::processEvents();
+        cancelled = status.Cancelled();
+        if (cancelled)
+            break;
+        if (i > 0)
+            printer_.newPage();
+        view_->OnPrint(painter, pages[i]);
+    }
+    if (cancelled) {
+        printer_.abort();
+        painter.end();
+        // A file cut short is no document: nothing is left of it.
+        if (PrintsToFile(printer_))
+            QFile::remove(printer_.outputFileName());
+    } else {
+        painter.end();
+    }
+    status.hide();
+}
+
+void CMainFrame::OnFilePrintPreview() {
+    if (preview_ == nullptr) {
+        preview_ = new CPreviewView(&printer_, view_, stack_);
+        stack_->addWidget(preview_);
+        connect(preview_, &CPreviewView::CloseRequested, this, &CMainFrame::ClosePreview);
+        connect(preview_, &CPreviewView::PrintRequested, this, [this] {
+            ClosePreview();
+            OnFilePrint(true);
+        });
+        connect(preview_, &CPreviewView::PageDescriptionChanged, this, [this](const QString& text) {
+            if (stack_->currentWidget() == preview_)
+                SetIdleMessage(text);
+        });
+    }
+    stack_->setCurrentWidget(preview_);
+    menuBar()->hide();
+    commands_->SetAllEnabled(false);
+    preview_->Refresh();
+    preview_->setFocus();
+}
+
+void CMainFrame::ClosePreview() {
+    stack_->setCurrentWidget(view_);
+    menuBar()->show();
+    commands_->SetAllEnabled(true);
+    SetIdleMessage(IdleText());
+    view_->setFocus();
 }

@@ -5,12 +5,15 @@
 
 #include <QMainWindow>
 #include <QPointer>
+#include <QPrinter>
 #include <functional>
 
 class CLoadCalcDlg;
+class CPreviewView;
 class CZelkDoc;
 class CZelkView;
 class QLabel;
+class QStackedWidget;
 class QStatusBar;
 
 namespace zelk {
@@ -30,6 +33,11 @@ public:
     CZelkDoc* Document() const { return document_; }
     CZelkView* View() const { return view_; }
     QStatusBar* StatusBar() const { return statusBar(); }
+    // The preview while one is showing (or kept behind the hidden window), else null.
+    CPreviewView* Preview() const { return preview_; }
+    // The printer that print, preview and print set-up share: the set-up's choice holds for the
+    // next print and preview.
+    QPrinter& Printer() { return printer_; }
 
     // What a command of the menu or the keys does; a command without a handler is disabled.
     // Items are added to the menu table (res/menus.cpp) and given their handler here or by the
@@ -37,12 +45,13 @@ public:
     void SetCommandHandler(int command, std::function<void()> handler);
     zelk::CommandActions& Commands() const { return *commands_; }
 
-    // 打印详细结果: hides the dialog, shows this window maximized with the current results.
+    // 打印详细结果: hides the dialog, shows this window maximized with the current results (in
+    // the preview, if the window was closed while previewing).
     void ShowReport();
     // The close box and 退出: hide this window, show the dialog as it was.
     void OnAppExit();
 
-    // The idle text of the status bar's message pane, "就绪" unless a command sets its own.
+    // The idle text of the status bar's message pane: "就绪", or the pages the preview shows.
     void SetIdleMessage(const QString& text);
 
 protected:
@@ -51,9 +60,17 @@ protected:
 private:
     void CreateStatusBar();
     void ConnectCommands();
+    // 打印 (with the print dialog) and the same without it.
+    void OnFilePrint(bool withDialog);
+    void OnFilePrintPreview();
+    void ClosePreview();
+    void PrintPages();
 
     CZelkDoc* document_;
     CZelkView* view_;
+    QStackedWidget* stack_;
+    CPreviewView* preview_ = nullptr;
     zelk::CommandActions* commands_;
     QLabel* message_ = nullptr;
+    QPrinter printer_;
 };

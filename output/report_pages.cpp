@@ -37,4 +37,24 @@ PageCountResult CountPages(int groupCount, int dpiY, int printableHeight) {
     return {static_cast<int>(std::min<long long>(pages, kMaxPageCount)), PagesFault::None};
 }
 
+std::vector<int> PrintSequence(int first, int last, int count, int copies, bool collate) {
+    first = std::max(first, 1);
+    last = std::min(last, count);
+    copies = std::max(copies, 1);
+    std::vector<int> pages;
+    if (first > last)
+        return pages;
+    pages.reserve(static_cast<std::size_t>(last - first + 1) * copies);
+    if (collate) {
+        for (int copy = 0; copy < copies; ++copy) {
+            for (int page = first; page <= last; ++page)
+                pages.push_back(page);
+        }
+    } else {
+        for (int page = first; page <= last; ++page)
+            pages.insert(pages.end(), copies, page);
+    }
+    return pages;
+}
+
 }  // namespace zelk::report

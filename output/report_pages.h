@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 namespace zelk::report {
 
@@ -40,5 +41,9 @@ struct PageCountResult {
 // How many bands cover the drawing of `groupCount` groups, whose depth of 50 + 20 × (N + 3)
 // hundredths of an inch is `dpiY` device pixels per inch. A count past kMaxPageCount is cut to it.
 PageCountResult CountPages(int groupCount, int dpiY, int printableHeight);
+
+// The pages of a print job in print order: `first` to `last`, cut to 1 … `count`, `copies` times
+// over; collated copies come whole one after the other, uncollated ones repeat each page.
+std::vector<int> PrintSequence(int first, int last, int count, int copies, bool collate);
 
 }  // namespace zelk::report

@@ -49,11 +49,6 @@ inline constexpr int IDW_STATUS_BAR = 59393;  // the print window's status bar
 inline constexpr int IDW_PANE_FIRST = 59648;  // the rich-text view inside the explanation pane
 
 // Controls addressed by code outside their dialog's own table.
-// Template 30722: the texts a print run fills in.
-inline constexpr int IDC_PRINT_DOCNAME = 30730;
-inline constexpr int IDC_PRINT_PRINTERNAME = 30731;
-inline constexpr int IDC_PRINT_PORTNAME = 30732;
-inline constexpr int IDC_PRINT_PAGENUM = 30733;
 
 // Strings of the program.
 inline constexpr int IDS_OLE_INIT_FAILED = 100;

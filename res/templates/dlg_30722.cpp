@@ -3,18 +3,21 @@
 // ("于 %1" / "到 %1") and the page ("第 %u 页").
 #include "res/dialog_template.h"
 #include "res/resource_ids.h"
+#include "res/templates/dlg_30722_ids.h"
 
 namespace zelk::res {
 namespace {
 
+using namespace dlg30722;
+
 constexpr ControlTemplate kControls[] = {
     {kNoId, ControlKind::Static, "打印", 8, 8, 144, 8, kAlignCenter},
-    {IDC_PRINT_DOCNAME, ControlKind::Static, "", 8, 18, 144, 8, kAlignCenter},
+    {kDocumentName, ControlKind::Static, "", 8, 18, 144, 8, kAlignCenter},
     {kNoId, ControlKind::Static, "在...上", 8, 30, 144, 8, kAlignCenter},
-    {IDC_PRINT_PRINTERNAME, ControlKind::Static, "", 8, 40, 144, 8, kAlignCenter},
-    {IDC_PRINT_PORTNAME, ControlKind::Static, "", 8, 50, 144, 8, kAlignCenter},
-    {IDC_PRINT_PAGENUM, ControlKind::Static, "", 8, 62, 144, 8, kAlignCenter},
-    {IDCANCEL, ControlKind::PushButton, "取消", 55, 76, 50, 14, kTabStop | kDefaultButton},
+    {kPrinterName, ControlKind::Static, "", 8, 40, 144, 8, kAlignCenter},
+    {kPortName, ControlKind::Static, "", 8, 50, 144, 8, kAlignCenter},
+    {kPageNumber, ControlKind::Static, "", 8, 62, 144, 8, kAlignCenter},
+    {kCancelButton, ControlKind::PushButton, "取消", 55, 76, 50, 14, kTabStop | kDefaultButton},
 };
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <string>
+#include <vector>
 
 #include "calc/load_calculation.h"
 
@@ -83,5 +84,31 @@ TEST(ReportPages, ACountPastSixteenBitsIsCutToTheLargest) {
     ASSERT_TRUE(result.Ok());
     EXPECT_EQ(result.Pages, kMaxPageCount);
 }
+
+struct SequenceCase {
+    const char* Name;
+    int First, Last, Count, Copies;
+    bool Collate;
+    std::vector<int> Pages;
+};
+
+class PrintSequenceOf : public ::testing::TestWithParam<SequenceCase> {};
+
+TEST_P(PrintSequenceOf, PagesComeInPrintOrder) {
+    const SequenceCase& c = GetParam();
+    EXPECT_EQ(PrintSequence(c.First, c.Last, c.Count, c.Copies, c.Collate), c.Pages);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Jobs, PrintSequenceOf,
+    ::testing::Values(SequenceCase{"AllPagesOnce", 1, 3, 3, 1, false, {1, 2, 3}},
+                      SequenceCase{"ARange", 2, 3, 5, 1, false, {2, 3}},
+                      SequenceCase{"ARangePastTheEndIsCut", 2, 9, 3, 1, false, {2, 3}},
+                      SequenceCase{"ARangeBeforeTheFirstPageIsCut", 0, 2, 3, 1, false, {1, 2}},
+                      SequenceCase{"ARangeWithNoPageInIt", 4, 5, 3, 1, false, {}},
+                      SequenceCase{"CollatedCopies", 1, 2, 2, 2, true, {1, 2, 1, 2}},
+                      SequenceCase{"UncollatedCopies", 1, 2, 2, 2, false, {1, 1, 2, 2}},
+                      SequenceCase{"NoPages", 1, 0, 0, 1, false, {}}),
+    [](const auto& info) { return std::string(info.param.Name); });
 
 }  // namespace

@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QPrintDialog>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStatusBar>
@@ -19,6 +21,7 @@
 #include "res/resource_ids.h"
 #include "res/templates/dlg_102_ids.h"
 #include "tests/support/message_boxes.h"
+#include "tests/support/modal_watch.h"
 #include "tests/support/scratch_files.h"
 
 namespace {
@@ -123,7 +126,6 @@ TEST_F(ZelkApp, ResultsThatCannotBeCalculatedAreNamedAndTheFrameStaysHidden) {
     dlg_->Groups.at(0)->CosPhi = 0;  // as a damaged parameter set could bring it
     zelk::test::MessageBoxAnswerer answer;
     Click(dlg102::kPrintDetailsButton);
-    QTest::qWait(50);
     EXPECT_EQ(answer.Texts().size(), 1);
     EXPECT_FALSE(frame_->isVisible());
     EXPECT_TRUE(dlg_->isVisible());
@@ -164,4 +166,20 @@ TEST_F(ZelkApp, StatusBarSaysReadyAndACommandsPromptWhileItsItemIsHighlighted) {
     EXPECT_TRUE(ById<QLabel>(bar, ID_SEPARATOR)->isVisible()) << "idle text back";
 }
 
+TEST_F(ZelkApp, PrintSetUpOpensOnThePrinterThatPrintAndPreviewUse) {
+    Click(dlg102::kPrintDetailsButton);
+    QString title;
+    QString okText;
+    QPrinter* printer = nullptr;
+    zelk::test::WhenModal<QPrintDialog> look([&](QPrintDialog* dialog) {
+        title = dialog->windowTitle();
+        okText = dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->text();
+        printer = dialog->printer();
+        dialog->reject();
+    });
+    Command(ID_FILE_PRINT_SETUP)->trigger();
+    EXPECT_EQ(title, QStringLiteral("打印设置"));
+    EXPECT_EQ(okText, QStringLiteral("确定"));
+    EXPECT_EQ(printer, &frame_->Printer());
+}
 }  // namespace

@@ -1,0 +1,286 @@
+// The print window's printing and preview: the print dialog, the status window and its 取消, a job
+// that cannot start, page ranges, and the preview with its toolbar, keys and status-bar texts.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPrintDialog>
+#include <QProcess>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QStandardPaths>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "calc/load_calc_dlg.h"
+#include "output/main_frame.h"
+#include "output/preview_view.h"
+#include "output/printing_dlg.h"
+#include "output/zelk_view.h"
+#include "platform/command_actions.h"
+#include "res/resource_ids.h"
+#include "res/templates/dlg_30722_ids.h"
+#include "tests/support/message_boxes.h"
+#include "tests/support/modal_watch.h"
+
+namespace {
+
+using namespace zelk::res;
+using zelk::test::ById;
+using zelk::test::WhenModal;
+
+// pdftotext's text of a PDF, pages separated by form feeds.
+QString PdfText(const QString& pdf) {
+    QProcess process;
+    process.start(QStandardPaths::findExecutable(QStringLiteral("pdftotext")),
+                  {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    if (!process.waitForFinished(60000))
+        return {};
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+int PdfPages(const QString& pdf) {
+    return static_cast<int>(PdfText(pdf).count(QLatin1Char('\f')));
+}
+
+// Looks at the status window of a print run each time the run lets events through, that is once
+// before each page.
+class WhileStatusWindowIsUp {
+public:
+    explicit WhileStatusWindowIsUp(std::function<void(CPrintingDlg*)> look)
+        : look_(std::move(look)) {
+        timer_.setInterval(0);
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            if (auto* status = qobject_cast<CPrintingDlg*>(QApplication::activeModalWidget()))
+                look_(status);
+        });
+        timer_.start();
+    }
+
+private:
+    std::function<void(CPrintingDlg*)> look_;
+    QTimer timer_;
+};
+
+class PrintWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dlg_ = new CLoadCalcDlg();
+        frame_ = new CMainFrame();
+        frame_->CalcDialog = dlg_;
+        frame_->View()->CalcDialog = dlg_;
+        SetGroups(5);
+        frame_->ShowReport();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(frame_));
+    }
+    void TearDown() override {
+        delete frame_;
+        delete dlg_.data();
+    }
+
+    // `count` calculated groups, each with its own values.
+    void SetGroups(int count) {
+        dlg_->Groups.clear();
+        for (int j = 0; j < count; ++j) {
+            dlg_->AddGroup(std::make_unique<EquipmentGroup>(10.0 + j, 0.8, 0.9, 0, 0, 0, 0, 0));
+        }
+        dlg_->GroupCount = count;
+        ASSERT_FALSE(dlg_->Calculate());
+    }
+
+    void ToPdf(const QString& path) {
+        frame_->Printer().setOutputFormat(QPrinter::PdfFormat);
+        frame_->Printer().setOutputFileName(path);
+    }
+    void Run(int command) { ASSERT_TRUE(frame_->Commands().Run(command)) << command; }
+    QString Message() { return ById<QLabel>(frame_->StatusBar(), ID_SEPARATOR)->text(); }
+    CPreviewView* Preview() { return frame_->Preview(); }
+    QPushButton* PreviewButton(int id) { return ById<QPushButton>(Preview(), id); }
+    void PreviewKey(Qt::Key key) { QTest::keyClick(Preview(), key); }
+    bool Previewing() {
+        auto* stack = qobject_cast<QStackedWidget*>(frame_->centralWidget());
+        return Preview() != nullptr && stack->currentWidget() == Preview();
+    }
+
+    QTemporaryDir dir_;
+    QPointer<CLoadCalcDlg> dlg_;
+    CMainFrame* frame_ = nullptr;
+};
+
+TEST_F(PrintWindow, PrintingShowsTheStatusWindowForEveryPageAndWritesEveryPage) {
+    SetGroups(200);  // 41.1 in: four bands on A4 at the printer's resolution
+    const QString pdf = dir_.filePath(QStringLiteral("report.pdf"));
+    ToPdf(pdf);
+    QStringList seen;
+    bool modal = true;
+    WhileStatusWindowIsUp look([&](CPrintingDlg* status) {
+        modal = modal && status->windowModality() == Qt::ApplicationModal;
+        const QString page = ById<QLabel>(status, dlg30722::kPageNumber)->text();
+        if (seen.isEmpty()) {
+            seen << status->windowTitle() << ById<QLabel>(status, dlg30722::kDocumentName)->text()
+                 << ById<QLabel>(status, dlg30722::kPortName)->text();
+        }
+        if (seen.last() != page)
+            seen << page;
+    });
+    Run(ID_FILE_PRINT_DIRECT);
+    const int pages = frame_->View()->PageCount(frame_->Printer());
+    ASSERT_EQ(pages, 4);
+    EXPECT_EQ(PdfPages(pdf), pages);
+    EXPECT_EQ(seen, (QStringList{"打印", "无标题", "到 " + pdf, "第 1 页", "第 2 页", "第 3 页",
+                                 "第 4 页"}));
+    EXPECT_TRUE(modal) << "the print window takes no input while the job runs";
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "the status window has gone";
+}
+
+TEST_F(PrintWindow, CancelInTheStatusWindowStopsTheJobAndLeavesNoFile) {
+    SetGroups(200);
+    const QString pdf = dir_.filePath(QStringLiteral("report.pdf"));
+    ToPdf(pdf);
+    int pagesSeen = 0;
+    WhileStatusWindowIsUp cancel([&](CPrintingDlg* status) {
+        ++pagesSeen;
+        QTest::mouseClick(ById<QPushButton>(status, dlg30722::kCancelButton), Qt::LeftButton);
+    });
+    Run(ID_FILE_PRINT_DIRECT);
+    EXPECT_EQ(pagesSeen, 1) << "the job stops at the page at hand";
+    EXPECT_FALSE(QFile::exists(pdf));
+    EXPECT_TRUE(frame_->isEnabled());
+}
+
+TEST_F(PrintWindow, AJobThatCannotStartIsReported) {
+    ToPdf(dir_.filePath(QStringLiteral("no such folder/report.pdf")));
+    zelk::test::MessageBoxAnswerer answer;
+    Run(ID_FILE_PRINT_DIRECT);
+    QTest::qWait(20);
+    EXPECT_EQ(answer.Texts(), QStringList{QStringLiteral("无法启动打印作业。")});
+    EXPECT_EQ(answer.Captions(), QStringList{QStringLiteral("负荷计算")});
+    EXPECT_TRUE(frame_->isEnabled());
+}
+
+TEST_F(PrintWindow, ThePrintDialogComesFirstAndCancellingItPrintsNothing) {
+    const QString pdf = dir_.filePath(QStringLiteral("report.pdf"));
+    ToPdf(pdf);
+    WhenModal<QPrintDialog> reject([](QPrintDialog* dialog) { dialog->reject(); });
+    Run(ID_FILE_PRINT);
+    EXPECT_TRUE(reject.Seen());
+    EXPECT_FALSE(QFile::exists(pdf));
+}
+
+TEST_F(PrintWindow, ThePrintDialogsOkPrintsToTheFileItNames) {
+    const QString pdf = dir_.filePath(QStringLiteral("report.pdf"));
+    ToPdf(pdf);
+    WhenModal<QPrintDialog> accept([](QPrintDialog* dialog) { dialog->accept(); });
+    QTest::keyClick(frame_, Qt::Key_P, Qt::ControlModifier);
+    EXPECT_TRUE(accept.Seen());
+    EXPECT_TRUE(PdfText(pdf).contains(QStringLiteral("需用系数法负荷计算结果:")));
+}
+
+TEST_F(PrintWindow, APageRangePrintsOnlyThosePagesBands) {
+    SetGroups(200);
+    const QString pdf = dir_.filePath(QStringLiteral("report.pdf"));
+    ToPdf(pdf);
+    frame_->Printer().setPrintRange(QPrinter::PageRange);
+    frame_->Printer().setFromTo(2, 2);
+    Run(ID_FILE_PRINT_DIRECT);
+    const QString text = PdfText(pdf);
+    EXPECT_EQ(text.count(QLatin1Char('\f')), 1);
+    EXPECT_FALSE(text.contains(QStringLiteral("序号"))) << "the headings are on page 1";
+    EXPECT_TRUE(text.contains(QStringLiteral("100.00"))) << "group 91's Ps is on page 2";
+}
+
+TEST_F(PrintWindow, PreviewReplacesMenuAndViewAndPagesWithItsKeys) {
+    SetGroups(200);
+    Run(ID_FILE_PRINT_PREVIEW);
+    ASSERT_TRUE(Previewing());
+    EXPECT_FALSE(frame_->menuBar()->isVisible());
+    EXPECT_EQ(Preview()->PageCount(), frame_->View()->PageCount(frame_->Printer()));
+    EXPECT_EQ(Message(), QStringLiteral("第 1 页"));
+    PreviewKey(Qt::Key_PageDown);
+    EXPECT_EQ(Message(), QStringLiteral("第 2 页"));
+    PreviewKey(Qt::Key_PageDown);
+    PreviewKey(Qt::Key_PageUp);
+    EXPECT_EQ(Message(), QStringLiteral("第 2 页"));
+    PreviewKey(Qt::Key_Escape);
+    EXPECT_FALSE(Previewing());
+    EXPECT_TRUE(frame_->menuBar()->isVisible());
+    EXPECT_EQ(Message(), QStringLiteral("就绪"));
+}
+
+TEST_F(PrintWindow, PreviewToolbarButtonsAndTheirStates) {
+    SetGroups(200);
+    Run(ID_FILE_PRINT_PREVIEW);
+    const int last = Preview()->PageCount();
+    ASSERT_EQ(last, 4);
+    QStringList labels;
+    for (int id : {ID_PREVIEW_PRINT, ID_PREVIEW_NEXT, ID_PREVIEW_PREV, ID_PREVIEW_NUMPAGE,
+                   ID_PREVIEW_ZOOMIN, ID_PREVIEW_ZOOMOUT, ID_PREVIEW_CLOSE})
+        labels << PreviewButton(id)->text();
+    EXPECT_EQ(labels, (QStringList{"打印(&P)...", "下一页(&N)", "前一页(&V)", "两页(&T)",
+                                   "放大(&I)", "缩小(&O)", "关闭(&C)"}));
+    EXPECT_FALSE(PreviewButton(ID_PREVIEW_PREV)->isEnabled()) << "on the first page";
+    EXPECT_FALSE(PreviewButton(ID_PREVIEW_ZOOMOUT)->isEnabled()) << "whole page shown";
+    QTest::mouseClick(PreviewButton(ID_PREVIEW_NUMPAGE), Qt::LeftButton);
+    EXPECT_EQ(PreviewButton(ID_PREVIEW_NUMPAGE)->text(), QStringLiteral("一页(&O)"));
+    // Facing pages, as in a book: page 1 alone on the right, then 2 and 3, then 4.
+    EXPECT_EQ(Message(), QStringLiteral("第 1 页"));
+    QTest::mouseClick(PreviewButton(ID_PREVIEW_NEXT), Qt::LeftButton);
+    EXPECT_EQ(Message(), QStringLiteral("第 2 页-第 3 页"));
+    QTest::mouseClick(PreviewButton(ID_PREVIEW_NEXT), Qt::LeftButton);
+    EXPECT_EQ(Message(), QStringLiteral("第 4 页"));
+    EXPECT_FALSE(PreviewButton(ID_PREVIEW_NEXT)->isEnabled()) << "the last page is shown";
+    QTest::mouseClick(PreviewButton(ID_PREVIEW_PREV), Qt::LeftButton);
+    EXPECT_EQ(Message(), QStringLiteral("第 2 页-第 3 页"));
+    QTest::mouseClick(PreviewButton(ID_PREVIEW_PREV), Qt::LeftButton);
+    EXPECT_EQ(Message(), QStringLiteral("第 1 页"));
+    for (int i = 0; i < 3; ++i)
+        QTest::mouseClick(PreviewButton(ID_PREVIEW_ZOOMIN), Qt::LeftButton);
+    EXPECT_FALSE(PreviewButton(ID_PREVIEW_ZOOMIN)->isEnabled()) << "at the largest size";
+    EXPECT_TRUE(PreviewButton(ID_PREVIEW_ZOOMOUT)->isEnabled());
+    QTest::mouseClick(PreviewButton(ID_PREVIEW_CLOSE), Qt::LeftButton);
+    EXPECT_FALSE(Previewing());
+}
+
+TEST_F(PrintWindow, ClosingTheWindowWhilePreviewingKeepsThePreviewWithFreshPages) {
+    Run(ID_FILE_PRINT_PREVIEW);
+    ASSERT_EQ(Preview()->PageCount(), 1);
+    frame_->close();
+    EXPECT_FALSE(frame_->isVisible());
+    EXPECT_TRUE(dlg_->isVisible());
+    SetGroups(200);
+    frame_->ShowReport();
+    EXPECT_TRUE(Previewing());
+    EXPECT_EQ(Preview()->PageCount(), 4) << "drawn from the current results";
+}
+
+TEST_F(PrintWindow, PrintInThePreviewLeavesItForThePrintDialog) {
+    Run(ID_FILE_PRINT_PREVIEW);
+    WhenModal<QPrintDialog> reject([](QPrintDialog* dialog) { dialog->reject(); });
+    QTest::mouseClick(PreviewButton(ID_PREVIEW_PRINT), Qt::LeftButton);
+    EXPECT_TRUE(reject.Seen());
+    EXPECT_FALSE(Previewing());
+}
+
+TEST_F(PrintWindow, AfterThePreviewPageDownScrollsTheViewAgain) {
+    SetGroups(200);
+    Run(ID_FILE_PRINT_PREVIEW);
+    PreviewKey(Qt::Key_Escape);
+    ASSERT_FALSE(Previewing());
+    QScrollBar* bar = frame_->View()->verticalScrollBar();
+    ASSERT_EQ(bar->value(), 0);
+    QTest::keyClick(frame_->View(), Qt::Key_PageDown);
+    EXPECT_GT(bar->value(), 0);
+}
+
+TEST_F(PrintWindow, ThePrintersPaperHoldsForTheNextPreview) {
+    SetGroups(200);
+    frame_->Printer().setPageOrientation(QPageLayout::Landscape);
+    Run(ID_FILE_PRINT_PREVIEW);
+    EXPECT_EQ(Preview()->PageCount(), frame_->View()->PageCount(frame_->Printer()));
+    EXPECT_GT(Preview()->PageCount(), 4) << "lower pages, more of them";
+}
+
+}  // namespace
