@@ -165,27 +165,28 @@ ParsedArguments ParseArguments(const std::vector<std::string>& args) {
 }
 
 std::string HelpText() {
-    return "用法:\n"
+    // Chinese characters take two columns in a terminal: the descriptions line up as shown.
+    return "用法：\n"
            "  zelk                        启动负荷计算\n"
-           "  zelk calc 设备表.csv [选项]  不开窗口计算设备表: 显示总计, 写出所选的文件\n"
+           "  zelk calc 设备表.csv [选项] 不开窗口计算设备表：显示总计，写出所选的文件\n"
            "  zelk --help                 显示本帮助\n"
            "  zelk --version              显示版本\n"
            "\n"
-           "calc 的选项:\n"
-           "  --voltage 0.38|0.22  额定电压Ue (kV): 0.38 三相 (默认), 0.22 单相\n"
-           "  --kt K               同时系数Kt, 0到1之间 (默认 1)\n"
-           "  --txt 文件.txt       文本计算书 (GBK), 与“输出计算文件”相同\n"
-           "  --xlsx 文件.xlsx     负荷计算表 (Excel), 总计为公式\n"
-           "  --csv 文件.csv       各组设备及计算结果 (CSV, UTF-8)\n"
-           "  --pdf 文件.pdf       打印报表 (PDF)\n"
+           "calc 的选项：\n"
+           "  --voltage 0.38|0.22  额定电压Ue（kV）：0.38 三相（默认），0.22 单相\n"
+           "  --kt K               同时系数Kt，0到1之间（默认 1）\n"
+           "  --txt 文件.txt       文本计算书（GBK），与“输出计算文件”相同\n"
+           "  --xlsx 文件.xlsx     负荷计算表（Excel），总计为公式\n"
+           "  --csv 文件.csv       各组设备及计算结果（CSV，UTF-8）\n"
+           "  --pdf 文件.pdf       打印报表（PDF）\n"
            "\n"
-           "设备表: CSV 文件 (UTF-8 或 GBK, 逗号或分号分隔), 第一行为列名, 至少有\n"
-           "设备容量Ps(kW)、需用系数Kx、功率因数cosφ 三列 (也可写 Ps、Kx、cosφ),\n"
-           "每行一组设备, 最多 " +
+           "设备表：CSV 文件（UTF-8 或 GBK，逗号或分号分隔），第一行为列名，至少有\n"
+           "设备容量Ps(kW)、需用系数Kx、功率因数cosφ 三列（也可写 Ps、Kx、cosφ），\n"
+           "每行一组设备，最多 " +
            ShowInteger(kMaxGroupCount) +
-           " 行.\n"
+           " 行。\n"
            "\n"
-           "退出状态: 0 成功; 1 文件无法读取或写入; 2 参数错误.\n";
+           "退出状态：0 成功；1 文件无法读取或写入；2 参数错误。\n";
 }
 
 std::string VersionText() {
