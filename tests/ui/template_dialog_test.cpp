@@ -138,6 +138,47 @@ TEST(TemplateAccessibility, EveryControlThatTakesInputHasAName) {
     }
 }
 
+// The dialogs that run modally: each is used by keyboard alone. Tab visits every enabled tab
+// stop in template order and comes round again; Esc ends the dialog with cancel.
+constexpr int kModalTemplates[] = {zelk::res::IDD_FACTOR_SELECT, zelk::res::IDD_CAPACITY_CALC,
+                                   zelk::res::IDD_READ_PARAM, zelk::res::IDD_SAVE_PARAM};
+
+TEST(TemplateKeyboard, TabVisitsEveryTabStopInTemplateOrderAndEscCancels) {
+    for (int id : kModalTemplates) {
+        SCOPED_TRACE(id);
+        zelk::TemplateDialog dialog(id, nullptr);
+        QStringList expected;
+        for (const zelk::res::ControlTemplate& t : dialog.Template().Controls) {
+            const bool enabled =
+                !(t.Style & zelk::res::kDisabled) && !(t.Style & zelk::res::kHidden);
+            if (t.Id != zelk::res::kNoId && (t.Style & zelk::res::kTabStop) && enabled)
+                expected.append(QStringLiteral("id%1").arg(t.Id));
+        }
+        ASSERT_FALSE(expected.isEmpty());
+        QStringList visited;
+        int code = -1;
+        QTimer::singleShot(0, &dialog, [&] {
+            dialog.activateWindow();
+            if (!QTest::qWaitForWindowActive(&dialog)) {
+                ADD_FAILURE() << "the dialog never became active";
+                return dialog.EndDialog(zelk::kIdCancel);
+            }
+            dialog.findChild<QWidget*>(expected.front())->setFocus(Qt::TabFocusReason);
+            for (int i = 0; i <= expected.size(); ++i) {
+                QWidget* focused = QApplication::focusWidget();
+                if (focused == nullptr)
+                    break;
+                visited.append(focused->objectName());
+                QTest::keyClick(focused, Qt::Key_Tab);
+            }
+            QTest::keyClick(&dialog, Qt::Key_Escape);
+        });
+        code = dialog.DoModal();
+        EXPECT_EQ(visited, expected + QStringList{expected.front()});
+        EXPECT_EQ(code, zelk::kIdCancel);
+    }
+}
+
 TEST(TemplateAccessibility, NamesFollowTextsSetThroughTheLayer) {
     zelk::TemplateDialog dialog(zelk::res::IDD_LOADCALC, nullptr);
     struct Case {
