@@ -2,15 +2,18 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 
 #include <QBuffer>
+#include <QGlyphRun>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
+#include <QRawFont>
 #include <QTransform>
 
 #include "output/report_file.h"
@@ -77,16 +80,91 @@ void DrawTitle(QPainter& painter, const ReportMapping& m, const report::ReportFr
                      QString::fromUtf8(report::kTitle));
 }
 
+// The numbers of a drawing as one run of glyphs: each cell that holds only digits, a point and a
+// minus sign, and fits its box, is placed where drawText would centre it, from the font's own
+// glyphs and advances, without shaping its text anew; the run is drawn in one call. Shaping each
+// text is most of the cost of a screen full of numbers.
+class NumberRun {
+public:
+    NumberRun(const QFont& font, QPaintDevice* device)
+        : raw_(QRawFont::fromFont(QFont(font, device))) {
+        if (!raw_.isValid())
+            return;
+        const QList<quint32> glyphs = raw_.glyphIndexesForString(QString::fromLatin1(kChars));
+        if (glyphs.size() != kCount || glyphs.contains(0u))
+            return;
+        const QList<QPointF> advances = raw_.advancesForGlyphIndexes(glyphs);
+        for (int i = 0; i < kCount; ++i) {
+            glyphTable_[i] = glyphs[i];
+            advances_[i] = advances[i].x();
+        }
+        ok_ = true;
+    }
+
+    // Adds the text centred in the box when it is a number that fits the box; false otherwise.
+    bool Add(const QRectF& box, const std::string& text) {
+        if (!ok_ || text.empty() || text.size() > kMaxLength)
+            return false;
+        std::size_t indexes[kMaxLength];
+        double width = 0;
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            const char* at = text[i] == '\0' ? nullptr : std::strchr(kChars, text[i]);
+            if (at == nullptr)
+                return false;
+            indexes[i] = static_cast<std::size_t>(at - kChars);
+            width += advances_[indexes[i]];
+        }
+        if (width > box.width())
+            return false;  // drawText cuts it at the box's edges
+        double x = box.left() + (box.width() - width) / 2;
+        const double baseline =
+            box.top() + (box.height() - (raw_.ascent() + raw_.descent())) / 2 + raw_.ascent();
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            glyphs_.push_back(glyphTable_[indexes[i]]);
+            positions_.push_back(QPointF(x, baseline));
+            x += advances_[indexes[i]];
+        }
+        return true;
+    }
+
+    void Draw(QPainter& painter) const {
+        if (glyphs_.isEmpty())
+            return;
+        QGlyphRun run;
+        run.setRawFont(raw_);
+        run.setGlyphIndexes(glyphs_);
+        run.setPositions(positions_);
+        painter.drawGlyphRun(QPointF(0, 0), run);
+    }
+
+private:
+    static constexpr const char* kChars = "0123456789.-";
+    static constexpr int kCount = 12;
+    static constexpr std::size_t kMaxLength = 32;
+
+    QRawFont raw_;
+    quint32 glyphTable_[kCount] = {};
+    double advances_[kCount] = {};
+    bool ok_ = false;
+    QList<quint32> glyphs_;
+    QList<QPointF> positions_;
+};
+
 // Centred both ways; Qt cuts a text wider than its rectangle at the rectangle's edges.
 void DrawCells(QPainter& painter, const ReportMapping& m, const LoadCalculation& calc,
                const report::ReportFrame& frame) {
     // One unit of slack, so that a row touching the exposed area's edge is drawn whole.
     const int top = static_cast<int>(std::ceil(m.Logical.bottom())) + 1;
     const int bottom = static_cast<int>(std::floor(m.Logical.top())) - 1;
+    NumberRun numbers(painter.font(), painter.device());
     for (const report::Cell& cell : report::CellsMeeting(calc, frame, top, bottom)) {
-        painter.drawText(m.Map(cell.Box), Qt::AlignCenter | Qt::TextSingleLine,
-                         QString::fromStdString(cell.Text));
+        const QRectF box = m.Map(cell.Box);
+        if (!numbers.Add(box, cell.Text)) {
+            painter.drawText(box, Qt::AlignCenter | Qt::TextSingleLine,
+                             QString::fromStdString(cell.Text));
+        }
     }
+    numbers.Draw(painter);
 }
 
 }  // namespace

@@ -71,6 +71,41 @@ TEST(ReportPainter, ATextWiderThanItsCellStaysCentredAndIsCutAtBothEdges) {
     EXPECT_FALSE(InkInColumns(image, 175, 190, y0, y1)) << "nothing spills into column 2";
 }
 
+// The numbers are laid out without shaping each text; they must look exactly as drawText draws
+// them, centred in their cells, on every resolution.
+TEST(ReportPainter, NumbersLookAsDrawTextDrawsThem) {
+    const Calculated calc(6);
+    const ReportTotals totals = calc.Totals();
+    for (int dpi : {96, 300}) {
+        const int dotsPerMeter = qRound(dpi / 0.0254);
+        QImage drawn = WhiteImage(qCeil(660 * dpi / 100.0), qCeil(400 * dpi / 100.0));
+        drawn.setDotsPerMeterX(dotsPerMeter);
+        drawn.setDotsPerMeterY(dotsPerMeter);
+        QImage expected = drawn.copy();
+        {
+            QPainter painter(&drawn);
+            DrawReport(painter, calc, QPointF(0, 0), drawn.rect());
+        }
+        QPainter painter(&expected);
+        painter.setFont(ReportFont());
+        const double scale = dpi / 100.0;
+        for (int row = 2; row < 2 + 6; ++row) {
+            const auto texts = report::RowTexts(calc, totals, row);
+            for (int column = 0; column < report::kColumnCount; ++column) {
+                const report::Rect r = report::CellBox(row, column);
+                const QRectF box = QRectF(QPointF(r.Left * scale, -r.Top * scale),
+                                          QPointF(r.Right * scale, -r.Bottom * scale))
+                                       .normalized();
+                painter.drawText(box, Qt::AlignCenter | Qt::TextSingleLine,
+                                 QString::fromStdString(texts[column]));
+                const QRect inside = box.toAlignedRect().adjusted(3, 3, -3, -3);
+                EXPECT_EQ(drawn.copy(inside), expected.copy(inside))
+                    << dpi << " dpi, row " << row << ", column " << column << ": " << texts[column];
+            }
+        }
+    }
+}
+
 // Page p of a device `height` pixels high against the same drawing in one tall image.
 TEST(ReportPainter, EachPageContinuesAtThePixelWhereThePageBeforeEnded) {
     Calculated calc(60);  // 12.7 in: three bands of 4.8 in at 96 dpi
