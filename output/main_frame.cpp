@@ -219,10 +219,12 @@ void CMainFrame::OnFilePrintPreview() {
                 SetIdleMessage(text);
         });
     }
+    // Drawn before it shows, so that showing it does not draw the pages a second time.
+    preview_->Refresh();
     stack_->setCurrentWidget(preview_);
     menuBar()->hide();
     commands_->SetAllEnabled(false);
-    preview_->Refresh();
+    SetIdleMessage(preview_->PageDescription());
     preview_->setFocus();
 }
 

@@ -1,5 +1,6 @@
 #include "output/preview_view.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPrintPreviewWidget>
@@ -88,7 +89,10 @@ void CPreviewView::ConnectCommands() {
 }
 
 void CPreviewView::Refresh() {
+    // Every page is drawn before the first shows: some seconds for the most groups.
+    QApplication::setOverrideCursor(Qt::WaitCursor);
     pages_->updatePreview();
+    QApplication::restoreOverrideCursor();
     UpdateControls();
 }
 
