@@ -610,225 +610,272 @@ private:
         if (word != Word::U && SkipFallback())
             return;
         FlushBytes();
+        DocumentWord(word, value) || CharacterWord(word, hasParam, value) ||
+            ParagraphWord(word, value) || TableWord(word, value) || SpecialWord(word) ||
+            PictureWord(word, value);
+    }
+
+    // Words of the document, its destinations, fonts and colours; false for any other word.
+    bool DocumentWord(Word word, long long value) {
         const int param = Clamp(value, -kMaxTwips * 100, kMaxTwips * 100);
-        const bool on = !hasParam || value != 0;
         CharState& ch = st_.Char;
-        ParaState& pa = st_.Para;
         switch (word) {
-            case Word::Unknown:
-            case Word::Bin:
-                return;
             case Word::Ansicpg:
                 ansiCodepage_ = param == kCodepageGbk ? kCodepageGbk : kCodepageWestern;
-                return;
+                return true;
             case Word::Deff:
                 defaultFont_ = param;
-                return;
+                return true;
             case Word::Uc:
                 st_.UnicodeSkip = Clamp(value, 0, 16);
-                return;
+                return true;
             case Word::U:
                 Unicode(value);
-                return;
+                return true;
             case Word::Fonttbl:
                 st_.Dest = Destination::FontTable;
-                return;
+                return true;
             case Word::Colortbl:
                 st_.Dest = Destination::ColorTable;
                 colorComponents_ = false;
                 color_ = {};
-                return;
+                return true;
             case Word::SkippedDestination:
                 st_.Dest = Destination::Skip;
-                return;
+                return true;
             case Word::Shppict:
-                return;
+                return true;
             case Word::Pict:
                 BeginPicture();
-                return;
+                return true;
             case Word::F:
                 if (st_.Dest == Destination::FontTable)
                     BeginFont(param);
                 else
                     ch.Font = param;
-                return;
+                return true;
             case Word::Fcharset:
                 if (st_.Dest == Destination::FontTable)
                     font_.Charset = param;
-                return;
+                return true;
             case Word::Red:
                 ColorComponent(&RtfColor::Red, value);
-                return;
+                return true;
             case Word::Green:
                 ColorComponent(&RtfColor::Green, value);
-                return;
+                return true;
             case Word::Blue:
                 ColorComponent(&RtfColor::Blue, value);
-                return;
+                return true;
+            default:
+                return false;
+        }
+    }
+
+    // Words of the character format; false for any other word.
+    bool CharacterWord(Word word, bool hasParam, long long value) {
+        const bool on = !hasParam || value != 0;
+        CharState& ch = st_.Char;
+        switch (word) {
             case Word::Plain:
                 ch = CharState{};
-                return;
+                return true;
             case Word::B:
                 ch.Bold = on;
-                return;
+                return true;
             case Word::I:
                 ch.Italic = on;
-                return;
+                return true;
             case Word::Underline:
                 ch.Underline = on;
-                return;
+                return true;
             case Word::UlNone:
                 ch.Underline = false;
-                return;
+                return true;
             case Word::Strike:
                 ch.Strike = on;
-                return;
+                return true;
             case Word::Super:
                 ch.Vertical = RtfVertical::Superscript;
-                return;
+                return true;
             case Word::Sub:
                 ch.Vertical = RtfVertical::Subscript;
-                return;
+                return true;
             case Word::NoSuperSub:
                 ch.Vertical = RtfVertical::Baseline;
-                return;
+                return true;
             case Word::Up:
                 ch.Vertical = on ? RtfVertical::Superscript : RtfVertical::Baseline;
-                return;
+                return true;
             case Word::Dn:
                 ch.Vertical = on ? RtfVertical::Subscript : RtfVertical::Baseline;
-                return;
+                return true;
             case Word::Fs:
                 ch.HalfPoints = hasParam && value > 0 ? Clamp(value, 2, 3276) : 24;
-                return;
+                return true;
             case Word::Cf:
                 ch.Color = Clamp(value, 0, 65535);
-                return;
+                return true;
             case Word::Highlight:
                 ch.Background = Clamp(value, 0, 65535);
-                return;
+                return true;
+            default:
+                return false;
+        }
+    }
+
+    // Words of the paragraph format and breaks; false for any other word.
+    bool ParagraphWord(Word word, long long value) {
+        ParaState& pa = st_.Para;
+        switch (word) {
             case Word::Pard:
                 pa = ParaState{};
-                return;
+                return true;
             case Word::Par:
                 EndParagraph();
-                return;
+                return true;
             case Word::Ql:
                 pa.Alignment = RtfAlignment::Left;
-                return;
+                return true;
             case Word::Qc:
                 pa.Alignment = RtfAlignment::Center;
-                return;
+                return true;
             case Word::Qr:
                 pa.Alignment = RtfAlignment::Right;
-                return;
+                return true;
             case Word::Qj:
                 pa.Alignment = RtfAlignment::Justify;
-                return;
+                return true;
             case Word::Li:
                 pa.LeftIndent = Clamp(value, -kMaxTwips, kMaxTwips);
-                return;
+                return true;
             case Word::Ri:
                 pa.RightIndent = Clamp(value, -kMaxTwips, kMaxTwips);
-                return;
+                return true;
             case Word::Fi:
                 pa.FirstIndent = Clamp(value, -kMaxTwips, kMaxTwips);
-                return;
+                return true;
             case Word::Sb:
                 pa.SpaceBefore = Clamp(value, 0, kMaxTwips);
-                return;
+                return true;
             case Word::Sa:
                 pa.SpaceAfter = Clamp(value, 0, kMaxTwips);
-                return;
+                return true;
             case Word::Intbl:
                 pa.InTable = true;
-                return;
+                return true;
             case Word::Line:
             case Word::NestRow:
                 Special('\n');
-                return;
+                return true;
             case Word::Tab:
             case Word::NestCell:
                 Special('\t');
-                return;
+                return true;
+            default:
+                return false;
+        }
+    }
+
+    // Words of the table rows and cells; false for any other word.
+    bool TableWord(Word word, long long value) {
+        switch (word) {
             case Word::Trowd:
                 cellBounds_.clear();
                 rowLeft_ = 0;
                 rowAlignment_ = RtfAlignment::Left;
-                return;
+                return true;
             case Word::Cellx:
                 cellBounds_.push_back(Clamp(value, -kMaxTwips, kMaxTwips));
-                return;
+                return true;
             case Word::Cell:
                 EndCell();
-                return;
+                return true;
             case Word::Row:
                 EndRow();
-                return;
+                return true;
             case Word::Trleft:
                 rowLeft_ = Clamp(value, -kMaxTwips, kMaxTwips);
-                return;
+                return true;
             case Word::Trqc:
                 rowAlignment_ = RtfAlignment::Center;
-                return;
+                return true;
             case Word::Trqr:
                 rowAlignment_ = RtfAlignment::Right;
-                return;
+                return true;
             case Word::CellBorder:
                 rowBorders_ = true;
-                return;
+                return true;
+            default:
+                return false;
+        }
+    }
+
+    // Words of the named characters; false for any other word.
+    bool SpecialWord(Word word) {
+        switch (word) {
             case Word::Emdash:
                 Special(0x2014);
-                return;
+                return true;
             case Word::Endash:
                 Special(0x2013);
-                return;
+                return true;
             case Word::Bullet:
                 Special(0x2022);
-                return;
+                return true;
             case Word::Lquote:
                 Special(0x2018);
-                return;
+                return true;
             case Word::Rquote:
                 Special(0x2019);
-                return;
+                return true;
             case Word::Ldblquote:
                 Special(0x201C);
-                return;
+                return true;
             case Word::Rdblquote:
                 Special(0x201D);
-                return;
+                return true;
             case Word::Emspace:
                 Special(0x2003);
-                return;
+                return true;
             case Word::Enspace:
                 Special(0x2002);
-                return;
+                return true;
             case Word::Qmspace:
                 Special(0x2005);
-                return;
+                return true;
+            default:
+                return false;
+        }
+    }
+
+    // Words of the picture being read; false for any other word.
+    bool PictureWord(Word word, long long value) {
+        switch (word) {
             case Word::Pngblip:
                 PictureFormat(RtfPictureFormat::Png);
-                return;
+                return true;
             case Word::Jpegblip:
                 PictureFormat(RtfPictureFormat::Jpeg);
-                return;
+                return true;
             case Word::OtherBlip:
                 pictureFormat_.reset();
                 pictureSupported_ = false;
-                return;
+                return true;
             case Word::Picwgoal:
                 pictureGoalWidth_ = Clamp(value, 0, kMaxTwips);
-                return;
+                return true;
             case Word::Pichgoal:
                 pictureGoalHeight_ = Clamp(value, 0, kMaxTwips);
-                return;
+                return true;
             case Word::Picscalex:
                 pictureScaleX_ = Clamp(value, 1, 1000);
-                return;
+                return true;
             case Word::Picscaley:
                 pictureScaleY_ = Clamp(value, 1, 1000);
-                return;
+                return true;
+            default:
+                return false;
         }
     }
 
