@@ -98,6 +98,10 @@ const std::vector<Goal>& Goals() {
                Wall("BM_ReadEquipmentList/32764"), 0.5),
         AtMost("Load table of 32764 groups written as XLSX", "ms",
                Wall("BM_WriteLoadTableXlsx/32764"), 3.0),
+        // An explanation page opens without a noticeable wait; a damaged or huge one never hangs.
+        AtMost("Explanation page read, turned into HTML and laid out", "ms",
+               Wall("BM_ShowShippedPage"), 0.1),
+        AtMost("RTF of 4 MB read", "ms", Wall("BM_ReadLargePage/4"), 1.0),
     };
     return goals;
 }

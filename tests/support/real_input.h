@@ -32,6 +32,15 @@ public:
         const QPoint at = widget->mapToGlobal(widget->rect().center());
         return Run({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y())});
     }
+    static bool MoveToPoint(const QPoint& global) {
+        return Run({QStringLiteral("mousemove"), QString::number(global.x()),
+                    QString::number(global.y())});
+    }
+    // Two clicks of the left button in quick succession, where the pointer is.
+    static bool DoubleClick() {
+        return Run({QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"),
+                    QStringLiteral("--delay"), QStringLiteral("60"), QStringLiteral("1")});
+    }
     static bool Press() { return Run({QStringLiteral("mousedown"), QStringLiteral("1")}); }
     static bool Release() { return Run({QStringLiteral("mouseup"), QStringLiteral("1")}); }
     static bool Click(const QWidget* widget) {

@@ -19,6 +19,7 @@
 #include "explain/shuo_ming_view.h"
 #include "res/templates/dlg_102_ids.h"
 #include "res/templates/dlg_141_ids.h"
+#include "storage/suite_resources.h"
 #include "tests/support/message_boxes.h"
 #include "tests/support/modal_watch.h"
 #include "tests/support/scratch_files.h"
@@ -321,6 +322,36 @@ TEST_F(Explanations, HelpBookWithoutTheTopicSaysSoAndShowsTheContents) {
     auto* viewer = dlg_->findChild<CHelpViewer*>();
     ASSERT_NE(viewer, nullptr);
     EXPECT_TRUE(viewer->Browser()->toPlainText().contains(QStringLiteral("概述")));
+}
+
+// The program's own pages and help book, installed as at a first start, open from the main dialog
+// with their contents: the files are carried under the names the program opens.
+TEST_F(Explanations, ShippedPagesAndHelpOpenFromAFreshInstallation) {
+    fs::remove_all(System());
+    ASSERT_EQ(zelk::InstallSuiteOnFirstStart(), zelk::SuiteInstall::Installed);
+    MessageBoxAnswerer answerer;
+    QStringList titles;
+    QStringList firstLines;
+    for (int button : {zelk::res::dlg102::kCapacityExplainButton,
+                       zelk::res::dlg102::kSinglePhaseExplainButton}) {
+        WhenModal<CExplainDlg> watch([&](CExplainDlg* dialog) {
+            titles.append(dialog->windowTitle());
+            firstLines.append(View(dialog)->toPlainText().section(QLatin1Char('\n'), 0, 0));
+            Return(dialog);
+        });
+        Click(button);
+    }
+    EXPECT_EQ(titles, (QStringList{QStringLiteral("容量计算说明"),
+                                   QStringLiteral("单相设备负荷确定说明")}));
+    EXPECT_EQ(firstLines, (QStringList{QStringLiteral("用电设备容量的确定"),
+                                       QStringLiteral("单相用电设备负荷的确定")}));
+    Click(zelk::res::dlg102::kHelpButton);
+    auto* viewer = dlg_->findChild<CHelpViewer*>();
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_TRUE(
+        viewer->Browser()->toPlainText().startsWith(QStringLiteral("如何使用负荷计算程序")));
+    EXPECT_TRUE(answerer.Texts().isEmpty())
+        << answerer.Texts().join(QLatin1Char(' ')).toStdString();
 }
 
 }  // namespace
