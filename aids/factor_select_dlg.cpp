@@ -67,10 +67,9 @@ void CFactorSelectDlg::DoDataExchange(zelk::DataExchange& dx) {
 }
 
 bool CFactorSelectDlg::OnInitDialog() {
-    // Placed over the owner now, not only when shown: the messages of the reads below come up
-    // over this dialog before it is shown.
-    if (QWidget* owner = parentWidget())
-        move(owner->window()->frameGeometry().center() - rect().center());
+    // Placed over the owner (within the screen) now, not only when shown: the messages of the
+    // reads below come up over this dialog before it is shown.
+    adjustPosition(parentWidget());
     zelk::TemplateDialog::OnInitDialog();
     InsertColumns();
     if (!LoadLibrary()) {
