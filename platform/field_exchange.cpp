@@ -6,8 +6,10 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QStandardItemModel>
 #include <QTimer>
 
 #include "platform/message_box.h"
@@ -18,11 +20,8 @@ namespace zelk {
 QString ControlText(const QWidget* control) {
     if (auto* edit = qobject_cast<const QLineEdit*>(control))
         return edit->text();
-    if (auto* combo = qobject_cast<const QComboBox*>(control)) {
-        if (!combo->isEditable() && combo->currentIndex() < 0)
-            return combo->placeholderText();
+    if (auto* combo = qobject_cast<const QComboBox*>(control))
         return combo->currentText();
-    }
     if (auto* plain = qobject_cast<const QPlainTextEdit*>(control))
         return plain->toPlainText();
     if (auto* button = qobject_cast<const QAbstractButton*>(control))
@@ -34,6 +33,39 @@ QString ControlText(const QWidget* control) {
     return {};
 }
 
+namespace {
+
+constexpr int kNotListedRole = Qt::UserRole + 1;
+
+int NotListedRow(const QComboBox* combo) {
+    return combo->findData(true, kNotListedRole);
+}
+
+// A drop-down list shows a text that none of its items holds as an item of its own that the list
+// hides and the keys and the wheel pass over: the selector draws it, reads it back and announces
+// it as its text, and the user can only choose the listed items.
+void ShowTextNotListed(QComboBox* combo, const QString& text) {
+    int row = NotListedRow(combo);
+    if (text.isEmpty()) {
+        combo->setCurrentIndex(-1);
+        return;
+    }
+    if (row < 0) {
+        combo->addItem(text);
+        row = combo->count() - 1;
+        combo->setItemData(row, true, kNotListedRole);
+        if (auto* model = qobject_cast<QStandardItemModel*>(combo->model()))
+            model->item(row)->setEnabled(false);
+        if (auto* list = qobject_cast<QListView*>(combo->view()))
+            list->setRowHidden(row, true);
+    } else {
+        combo->setItemText(row, text);
+    }
+    combo->setCurrentIndex(row);
+}
+
+}  // namespace
+
 void SetControlText(QWidget* control, const QString& text) {
     if (auto* edit = qobject_cast<QLineEdit*>(control)) {
         edit->setText(text);
@@ -42,8 +74,7 @@ void SetControlText(QWidget* control, const QString& text) {
         if (combo->isEditable()) {
             combo->setEditText(text);
         } else {
-            combo->setCurrentIndex(-1);
-            combo->setPlaceholderText(text);
+            ShowTextNotListed(combo, text);
         }
     } else if (auto* plain = qobject_cast<QPlainTextEdit*>(control)) {
         plain->setPlainText(text);
@@ -170,8 +201,9 @@ void DataExchange::ComboText(int id, std::string& value) {
         return;
     }
     const QString text = QString::fromStdString(value);
+    const int notListed = NotListedRow(combo);
     for (int i = 0; i < combo->count(); ++i) {
-        if (combo->itemText(i).startsWith(text, Qt::CaseInsensitive)) {
+        if (i != notListed && combo->itemText(i).startsWith(text, Qt::CaseInsensitive)) {
             combo->setCurrentIndex(i);
             return;
         }

@@ -80,16 +80,6 @@ QWidget* MakeCombo(const res::ControlTemplate& t, QWidget* parent) {
         combo->addItems(QString::fromUtf8(t.Items).split(QLatin1Char('\n'), Qt::SkipEmptyParts));
     }
     combo->setCurrentIndex(-1);
-    if (!combo->isEditable()) {
-        // A drop-down list shows a text put in by the program, which no item begins with, as
-        // its placeholder: it is a value, and is drawn as one.
-        QPalette palette = combo->palette();
-        for (QPalette::ColorGroup group :
-             {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
-            palette.setColor(group, QPalette::PlaceholderText,
-                             palette.color(group, QPalette::ButtonText));
-        combo->setPalette(palette);
-    }
     return combo;
 }
 

@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QListView>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -457,7 +458,15 @@ TEST_F(MainDialog, AVoltageNotInTheListIsShownAndReadBack) {
     dlg_->ShowGroup();
     EXPECT_FALSE(combo->isEditable());
     EXPECT_EQ(zelk::ControlText(combo), "0.4");
-    EXPECT_EQ(combo->placeholderText(), "0.4") << "what the selector draws";
+    EXPECT_EQ(combo->currentText(), "0.4") << "what the selector draws";
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(combo)->text(QAccessible::Value), "0.4");
+    // The list offers the two voltages only, and the keys choose among them.
+    auto* list = qobject_cast<QListView*>(combo->view());
+    ASSERT_NE(list, nullptr);
+    int offered = 0;
+    for (int row = 0; row < combo->count(); ++row)
+        offered += list->isRowHidden(row) ? 0 : 1;
+    EXPECT_EQ(offered, 2);
     MessageBoxAnswerer answerer;
     Click(kCalculateButton);
     EXPECT_TRUE(answerer.Texts().isEmpty()) << answerer.Texts().join(' ').toStdString();
@@ -469,6 +478,13 @@ TEST_F(MainDialog, AVoltageNotInTheListIsShownAndReadBack) {
     Click(kCalculateButton);
     EXPECT_EQ(answerer.Texts(),
               QStringList{QStringLiteral("额定电压Ue“abc”不是大于0的数值，无法计算。")});
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dlg_));
+    combo->setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(combo, Qt::Key_Up);
+    EXPECT_EQ(combo->currentText(), "0.22");
+    EXPECT_TRUE(ById<QRadioButton>(dlg_, kSinglePhaseRadio)->isChecked());
+    QTest::keyClick(combo, Qt::Key_Down);
+    EXPECT_EQ(combo->currentText(), "0.22") << "the text not listed is not offered";
 }
 
 TEST_F(MainDialog, AShownResultThatIsNoNumberBlocksNoRead) {
