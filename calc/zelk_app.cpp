@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include "calc/load_calc_dlg.h"
+#include "lists/list_menu.h"
 #include "output/main_frame.h"
 #include "output/print_setup.h"
 #include "output/zelk_view.h"
@@ -74,6 +75,7 @@ void CZelkApp::ConnectWindows() {
     connect(instance_.get(), &zelk::SingleInstance::ActivationRequested, this,
             &CZelkApp::BringDialogToFront);
     frame_->SetCommandHandler(zelk::res::ID_FILE_PRINT_SETUP, [this] { OnFilePrintSetup(); });
+    zelk::AddListCommands(*frame_, *dialog_);
 }
 
 void CZelkApp::BringDialogToFront() {

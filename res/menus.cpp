@@ -5,12 +5,16 @@ namespace zelk::res {
 namespace {
 
 // Menu 128 of the print window. 打印设置 is handled by the application, the print commands by the
-// view, 退出 (which hides the print window and shows the calculation dialog) by the frame.
+// view, 退出 (which hides the print window and shows the calculation dialog) by the frame; the
+// two list commands by lists/.
 constexpr MenuItem kMenu128[] = {
     {0, "文件(&F)", 0, kMenuPopup},
     {ID_FILE_PRINT, "打印(&P)...\tCtrl+P", 1, kMenuCommand},
     {ID_FILE_PRINT_PREVIEW, "打印预览(&V)", 1, kMenuCommand},
     {ID_FILE_PRINT_SETUP, "打印设置(&R)...", 1, kMenuCommand},
+    {0, "", 1, kMenuSeparator},
+    {ID_FILE_IMPORT_LIST, "导入设备表(&I)...", 1, kMenuCommand},
+    {ID_FILE_EXPORT_XLSX, "导出Excel表格(&E)...", 1, kMenuCommand},
     {0, "", 1, kMenuSeparator},
     {ID_APP_EXIT, "退出(&X)", 1, kMenuCommand},
 };

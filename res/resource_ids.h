@@ -23,6 +23,9 @@ inline constexpr int IDD_PREVIEW_BAR = 30723;
 inline constexpr int IDR_PREVIEW_ACCEL = 30997;
 
 // Commands of the print window.
+// The print window's commands for equipment lists.
+inline constexpr int ID_FILE_IMPORT_LIST = 32771;  // 导入设备表(&I)...
+inline constexpr int ID_FILE_EXPORT_XLSX = 32772;  // 导出Excel表格(&E)...
 inline constexpr int ID_FILE_PRINT_SETUP = 57606;
 inline constexpr int ID_FILE_PRINT = 57607;
 inline constexpr int ID_FILE_PRINT_DIRECT = 57608;  // print without the print dialog

@@ -14,6 +14,8 @@ constexpr StringEntry kStrings[] = {
     // Window title, (no document name), new-document name, (no filter), (no extension),
     // document type id and name.
     {IDS_DOCUMENT, "负荷计算打印\n\nZelk\n\n\nZelk.Document\nZelk Document"},
+    {ID_FILE_IMPORT_LIST, "从CSV设备表读入各组设备，替换现有的设备\n导入设备表"},
+    {ID_FILE_EXPORT_XLSX, "把负荷计算表导出为Excel表格\n导出Excel表格"},
     {IDS_APP_TITLE, "负荷计算"},
     {IDS_IDLE_MESSAGE, "就绪"},
     {ID_FILE_PRINT_SETUP, "改变打印机及打印选项\n打印设置"},
