@@ -413,11 +413,13 @@ TEST(ShippedLibrary, IsWhatTheDialogWrites) {
         const double cosPhi = zelk::LeadingNumber(entry.CosPhiText);
         EXPECT_TRUE(cosPhi >= 0.1 && cosPhi <= 1) << entry.Name;
     }
+    // The welding machines' group, as the capacity conversion names it, for the designer who
+    // converted a welding machine's rating and now wants its factors.
     const auto welding = std::find_if(library.Entries.begin(), library.Entries.end(),
-                                      [](const auto& e) { return e.Name == "点焊机、缝焊机"; });
+                                      [](const auto& e) { return e.Name == "电焊机组"; });
     ASSERT_NE(welding, library.Entries.end());
-    EXPECT_EQ(welding->KxText, "0.35");
-    EXPECT_EQ(welding->CosPhiText, "0.6");
+    EXPECT_EQ(zelk::DemandFactorOf(welding->KxText), 0.35);
+    EXPECT_EQ(welding->CosPhiText, "0.5");
 }
 
 }  // namespace
