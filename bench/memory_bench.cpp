@@ -1,7 +1,8 @@
-// The program's peak memory (maximum resident set) holding 1 and 32764 groups. Each figure comes
+// The program's peak memory (maximum resident set) holding 1 and 32764 groups with the print
+// window shown. Each figure comes
 // from a process of its own, started afresh: this benchmark program run with --peak-memory=N sets
-// itself up as the program does, types N into the group count, calculates, and reports the peak
-// resident set it reached.
+// itself up as the program does, types N into the group count, calculates, shows the print
+// window, and reports the peak resident set it reached.
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstring>
@@ -21,6 +22,8 @@
 #include "bench/best_of_runs.h"
 #include "bench/peak_memory.h"
 #include "calc/load_calc_dlg.h"
+#include "output/main_frame.h"
+#include "output/zelk_view.h"
 #include "res/templates/dlg_102_ids.h"
 
 extern char** environ;
@@ -42,8 +45,15 @@ int RunPeakMemoryProbe(int groups) {
     QApplication::processEvents();
     if (dlg->Groups.size() != static_cast<std::size_t>(groups))
         return 1;
+    // 打印详细结果 as the program does it: the print window shows the report.
+    auto* frame = new CMainFrame();
+    frame->CalcDialog = dlg;
+    frame->View()->CalcDialog = dlg;
+    frame->ShowReport();
+    const bool shown = QTest::qWaitForWindowExposed(frame);
+    delete frame;
     delete dlg;
-    return 0;
+    return shown ? 0 : 1;
 }
 
 }  // namespace zelk::bench

@@ -4,7 +4,8 @@
 namespace zelk::bench {
 
 // Makes the main dialog as the program does, gives it `groups` groups through the group count
-// field and calculates; 0 when that worked. The caller reads the peak resident set afterwards.
+// field, calculates and shows the print window; 0 when that worked. The caller reads the peak
+// resident set afterwards.
 int RunPeakMemoryProbe(int groups);
 
 }  // namespace zelk::bench
