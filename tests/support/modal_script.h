@@ -4,7 +4,9 @@
 // once its message box is gone). Message boxes that come up are recorded with what they showed.
 #pragma once
 
+#include <functional>
 #include <gtest/gtest.h>
+#include <vector>
 
 #include <QApplication>
 #include <QMessageBox>
@@ -13,8 +15,7 @@
 #include <QStringList>
 #include <QTimer>
 
-#include <functional>
-#include <vector>
+#include "tests/support/modal_watch.h"
 
 namespace zelk::test {
 
@@ -35,20 +36,8 @@ public:
         return step;
     }
 
-    explicit ModalScript(std::vector<Step> steps) : steps_(std::move(steps)) {
-        timer_.setInterval(5);
-        QObject::connect(&timer_, &QTimer::timeout, [this] { Look(); });
-        timer_.start();
-        // A window left open would hang the run: close it, and fail.
-        watchdog_.setSingleShot(true);
-        watchdog_.setInterval(10000);
-        QObject::connect(&watchdog_, &QTimer::timeout, [] {
-            ADD_FAILURE() << "a modal window was left open";
-            while (QWidget* modal = QApplication::activeModalWidget())
-                modal->close();
-        });
-        watchdog_.start();
-    }
+    explicit ModalScript(std::vector<Step> steps)
+        : steps_(std::move(steps)), poll_([this] { Look(); }) {}
     ~ModalScript() { EXPECT_EQ(next_, steps_.size()) << "windows that did not come up"; }
     ModalScript(const ModalScript&) = delete;
     ModalScript& operator=(const ModalScript&) = delete;
@@ -107,10 +96,9 @@ private:
     std::size_t next_ = 0;
     QPointer<QWidget> current_;
     QList<QPointer<QWidget>> seen_;
-    QTimer timer_;
-    QTimer watchdog_;
     QStringList boxTexts_;
     QStringList boxButtons_;
+    ModalPoll poll_;
 };
 
 }  // namespace zelk::test

@@ -11,15 +11,13 @@
 
 namespace zelk::test {
 
-// Watches while alive for a modal window of type W; the first one seen is handed to `act` once,
-// from the event loop, so that the watch goes on over the windows `act` opens. A window left
-// open after ten seconds would hang the run: it is closed, and the test fails.
-template <class W>
-class WhenModal {
+// Calls `look` every few milliseconds while alive, for a watch over the modal windows that come
+// up. A window left open after ten seconds would hang the run: it is closed, and the test fails.
+class ModalPoll {
 public:
-    explicit WhenModal(std::function<void(W*)> act) : act_(std::move(act)) {
+    explicit ModalPoll(std::function<void()> look) {
         timer_.setInterval(5);
-        QObject::connect(&timer_, &QTimer::timeout, [this] { Look(); });
+        QObject::connect(&timer_, &QTimer::timeout, std::move(look));
         timer_.start();
         watchdog_.setSingleShot(true);
         watchdog_.setInterval(10000);
@@ -30,6 +28,21 @@ public:
         });
         watchdog_.start();
     }
+    ModalPoll(const ModalPoll&) = delete;
+    ModalPoll& operator=(const ModalPoll&) = delete;
+
+private:
+    QTimer timer_;
+    QTimer watchdog_;
+};
+
+// Watches while alive for a modal window of type W; the first one seen is handed to `act` once,
+// from the event loop, so that the watch goes on over the windows `act` opens.
+template <class W>
+class WhenModal {
+public:
+    explicit WhenModal(std::function<void(W*)> act)
+        : act_(std::move(act)), poll_([this] { Look(); }) {}
 
     bool Seen() const { return seen_; }
 
@@ -50,8 +63,7 @@ private:
 
     std::function<void(W*)> act_;
     bool seen_ = false;
-    QTimer timer_;
-    QTimer watchdog_;
+    ModalPoll poll_;
 };
 
 }  // namespace zelk::test

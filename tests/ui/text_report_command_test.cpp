@@ -19,6 +19,7 @@
 #include "res/templates/dlg_102_ids.h"
 #include "tests/support/file_faults.h"
 #include "tests/support/message_boxes.h"
+#include "tests/support/modal_watch.h"
 
 namespace {
 
@@ -39,20 +40,7 @@ struct SeenBox {
 class ModalWatcher {
 public:
     explicit ModalWatcher(std::function<void(QFileDialog*)> onFileDialog)
-        : onFileDialog_(std::move(onFileDialog)) {
-        timer_.setInterval(5);
-        QObject::connect(&timer_, &QTimer::timeout, [this] { Look(); });
-        timer_.start();
-        // A window left open would hang the run: close it, and fail.
-        watchdog_.setSingleShot(true);
-        watchdog_.setInterval(10000);
-        QObject::connect(&watchdog_, &QTimer::timeout, [] {
-            ADD_FAILURE() << "a modal window was left open";
-            while (QWidget* modal = QApplication::activeModalWidget())
-                modal->close();
-        });
-        watchdog_.start();
-    }
+        : onFileDialog_(std::move(onFileDialog)), poll_([this] { Look(); }) {}
 
     void AnswerNo() { answerNo_ = true; }
     int FileDialogsSeen() const { return fileDialogs_; }
@@ -88,8 +76,7 @@ private:
     bool answerNo_ = false;
     int fileDialogs_ = 0;
     QList<SeenBox> boxes_;
-    QTimer timer_;
-    QTimer watchdog_;
+    zelk::test::ModalPoll poll_;
 };
 
 QLineEdit* FileNameEdit(QFileDialog* dialog) {
