@@ -10,6 +10,7 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPagedPaintDevice>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
@@ -86,8 +87,11 @@ void DrawTitle(QPainter& painter, const ReportMapping& m, const report::ReportFr
 // text is most of the cost of a screen full of numbers.
 class NumberRun {
 public:
-    NumberRun(const QFont& font, QPaintDevice* device)
-        : raw_(QRawFont::fromFont(QFont(font, device))) {
+    // Every cell is left to drawText when `use` is false.
+    NumberRun(const QFont& font, QPaintDevice* device, bool use) {
+        if (!use)
+            return;
+        raw_ = QRawFont::fromFont(QFont(font, device));
         if (!raw_.isValid())
             return;
         const QList<quint32> glyphs = raw_.glyphIndexesForString(QString::fromLatin1(kChars));
@@ -156,7 +160,11 @@ void DrawCells(QPainter& painter, const ReportMapping& m, const LoadCalculation&
     // One unit of slack, so that a row touching the exposed area's edge is drawn whole.
     const int top = static_cast<int>(std::ceil(m.Logical.bottom())) + 1;
     const int bottom = static_cast<int>(std::floor(m.Logical.top())) - 1;
-    NumberRun numbers(painter.font(), painter.device());
+    // Only where the glyphs are rasterised (the view, images): a picture, as the preview records
+    // its pages, stores each run with its font, which costs far more than the texts.
+    const QPaintEngine* engine = painter.paintEngine();
+    const bool raster = engine != nullptr && engine->type() == QPaintEngine::Raster;
+    NumberRun numbers(painter.font(), painter.device(), raster);
     for (const report::Cell& cell : report::CellsMeeting(calc, frame, top, bottom)) {
         const QRectF box = m.Map(cell.Box);
         if (!numbers.Add(box, cell.Text)) {
