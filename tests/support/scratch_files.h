@@ -79,4 +79,23 @@ inline std::vector<std::string> FileNamesIn(const fs::path& directory) {
     return names;
 }
 
+// A scratch directory holding the registry file the program reads (OXLINIX_REGISTRY names it for
+// the life of the object), so that a test chooses the install directories the program finds.
+class ScratchInstall : public ScratchDir {
+public:
+    // Writes the registry file naming the system and the user directory; an empty one is left out.
+    void NameDirectories(const fs::path& system, const fs::path& user = {}) const {
+        std::string text = "[SOFTWARE\\Quorvane\\Oxlinix\\OlxMain]\n";
+        if (!system.empty())
+            text += "OlxSys=" + system.string() + "\n";
+        if (!user.empty())
+            text += "OlxUse=" + user.string() + "\n";
+        WriteFile(RegistryFile(), text);
+    }
+    fs::path RegistryFile() const { return Path / "Oxlinix.ini"; }
+
+private:
+    ScopedEnv registry_{"OXLINIX_REGISTRY", RegistryFile().string()};
+};
+
 }  // namespace storage_test

@@ -27,8 +27,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using storage_test::ScopedEnv;
-using storage_test::ScratchDir;
+using storage_test::ScratchInstall;
 using storage_test::WriteFile;
 using zelk::test::ById;
 using zelk::test::MessageBoxAnswerer;
@@ -62,9 +61,7 @@ std::string PageRtf() {
 class Explanations : public testing::Test {
 protected:
     void SetUp() override {
-        WriteFile(dir_ / "Oxlinix.ini",
-                  "[SOFTWARE\\Quorvane\\Oxlinix\\OlxMain]\nOlxSys=" + System().string() +
-                      "\nOlxUse=" + (dir_ / "use").string() + "\n");
+        dir_.NameDirectories(System(), dir_ / "use");
         fs::create_directories(System() / "Image");
         fs::create_directories(System() / "Hlp");
         dlg_ = new CLoadCalcDlg();
@@ -81,8 +78,7 @@ protected:
     }
     static CShuoMingView* View(CExplainDlg* dialog) { return dialog->Pane()->View(); }
 
-    ScratchDir dir_;
-    ScopedEnv registry_{"OXLINIX_REGISTRY", (dir_ / "Oxlinix.ini").string()};
+    ScratchInstall dir_;
     QPointer<CLoadCalcDlg> dlg_;
 };
 

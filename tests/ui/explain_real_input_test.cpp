@@ -1,14 +1,13 @@
 // The explanation dialog driven by real mouse and keys on an X server: the message about a
 // missing page comes up while the button is clicked and takes the click's end, the keys reach
 // the view or the dialog by where the focus really is.
+#include <filesystem>
 #include <gtest/gtest.h>
 
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTextCursor>
-
-#include <filesystem>
 
 #include "calc/load_calc_dlg.h"
 #include "explain/explain_dlg.h"
@@ -25,8 +24,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using storage_test::ScopedEnv;
-using storage_test::ScratchDir;
+using storage_test::ScratchInstall;
 using storage_test::WriteFile;
 using zelk::test::ById;
 using zelk::test::RealInput;
@@ -39,8 +37,7 @@ protected:
         const QString missing = RealInput::Missing();
         if (!missing.isEmpty())
             GTEST_SKIP() << missing.toStdString();
-        WriteFile(dir_ / "Oxlinix.ini", "[SOFTWARE\\Quorvane\\Oxlinix\\OlxMain]\nOlxSys=" +
-                                            (dir_ / "sys").string() + "\n");
+        dir_.NameDirectories(dir_ / "sys");
         fs::create_directories(dir_ / "sys" / "Image");
         dlg_ = new CLoadCalcDlg();
         dlg_->activateWindow();
@@ -61,8 +58,7 @@ protected:
             QTest::qWait(50);
     }
 
-    ScratchDir dir_;
-    ScopedEnv registry_{"OXLINIX_REGISTRY", (dir_ / "Oxlinix.ini").string()};
+    ScratchInstall dir_;
     QPointer<CLoadCalcDlg> dlg_;
 };
 

@@ -2,11 +2,10 @@
 // the user sees the file-error message, the old library stays whole, the choice still counts,
 // and the next 确认 writes the library.
 #include <gtest/gtest.h>
+#include <string>
 
 #include <QPushButton>
 #include <QTimer>
-
-#include <string>
 
 #include "aids/factor_library.h"
 #include "aids/factor_select_dlg.h"
@@ -22,9 +21,7 @@ namespace fs = std::filesystem;
 using namespace zelk::res::dlg133;
 using storage_test::FileNamesIn;
 using storage_test::ReadFile;
-using storage_test::ScopedEnv;
-using storage_test::ScratchDir;
-using storage_test::WriteFile;
+using storage_test::ScratchInstall;
 using zelk::test::ById;
 
 const std::vector<zelk::FactorEntry> kLibrary = {{"电焊机组", "0.35", "0.5"},
@@ -43,10 +40,8 @@ int DeleteFirstAndConfirm() {
 class FactorLibraryFault : public ::testing::TestWithParam<zelk::test::FileFault> {};
 
 TEST_P(FactorLibraryFault, ShowsTheFileErrorKeepsTheOldLibraryAndTheNextConfirmWrites) {
-    ScratchDir dir;
-    ScopedEnv registry("OXLINIX_REGISTRY", (dir / "Oxlinix.ini").string());
-    WriteFile(dir / "Oxlinix.ini",
-              "[SOFTWARE\\Quorvane\\Oxlinix\\OlxMain]\nOlxSys=" + (dir / "sys").string() + "\n");
+    ScratchInstall dir;
+    dir.NameDirectories(dir / "sys");
     const fs::path library = dir / "sys" / "Zaruza" / "Xyglsj.dat";
     fs::create_directories(library.parent_path());
     ASSERT_FALSE(zelk::WriteFactorLibrary(library, kLibrary));

@@ -27,8 +27,7 @@ namespace {
 
 using namespace zelk::res::dlg133;
 using storage_test::ReadFile;
-using storage_test::ScopedEnv;
-using storage_test::ScratchDir;
+using storage_test::ScratchInstall;
 using storage_test::WriteFile;
 using zelk::test::ById;
 using zelk::test::Click;
@@ -50,13 +49,10 @@ const char* const kThreeRows =
 // A system directory of its own, named by a registry file of its own, with the library in it.
 class LibraryDialog : public ::testing::Test {
 protected:
-    LibraryDialog()
-        : registry_("OXLINIX_REGISTRY", (dir_ / "Oxlinix.ini").string()),
-          library_(dir_ / "Olx30/Zaruza/Xyglsj.dat") {}
+    LibraryDialog() : library_(dir_ / "Olx30/Zaruza/Xyglsj.dat") {}
 
     void SetUp() override {
-        WriteFile(dir_ / "Oxlinix.ini", "[SOFTWARE\\Quorvane\\Oxlinix\\OlxMain]\nOlxSys=" +
-                                            (dir_ / "Olx30").string() + "\n");
+        dir_.NameDirectories(dir_ / "Olx30");
         std::filesystem::create_directories(library_.parent_path());
         owner_.resize(200, 200);
         owner_.show();
@@ -100,8 +96,7 @@ protected:
         return enabled;
     }
 
-    ScratchDir dir_;
-    ScopedEnv registry_;
+    ScratchInstall dir_;
     std::filesystem::path library_;
     QWidget owner_;
 };

@@ -34,8 +34,7 @@ namespace dlg102 = zelk::res::dlg102;
 namespace dlg137 = zelk::res::dlg137;
 namespace dlg138 = zelk::res::dlg138;
 using storage_test::ReadFile;
-using storage_test::ScopedEnv;
-using storage_test::ScratchDir;
+using storage_test::ScratchInstall;
 using storage_test::WriteFile;
 using zelk::test::ById;
 using zelk::test::ModalScript;
@@ -82,10 +81,7 @@ protected:
         UseUserDirectory(UserDir().string());
     }
 
-    void UseUserDirectory(const std::string& directory) {
-        WriteFile(Dir / "Oxlinix.ini",
-                  "[SOFTWARE\\Quorvane\\Oxlinix\\OlxMain]\nOlxUse=" + directory + "\n");
-    }
+    void UseUserDirectory(const std::string& directory) { Dir.NameDirectories({}, directory); }
     fs::path UserDir() const { return Dir / "user"; }
     fs::path DataFile() const { return UserDir() / "ZELK.Oxd"; }
 
@@ -121,8 +117,7 @@ protected:
         return tree.SubKeys;
     }
 
-    ScratchDir Dir;
-    ScopedEnv Registry{"OXLINIX_REGISTRY", (Dir / "Oxlinix.ini").string()};
+    ScratchInstall Dir;
 };
 
 // ---- 保存计算参数 ----

@@ -20,9 +20,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace zelk::res::dlg102;
-using storage_test::ScopedEnv;
-using storage_test::ScratchDir;
-using storage_test::WriteFile;
+using storage_test::ScratchInstall;
 using zelk::test::ById;
 using zelk::test::ModalScript;
 using zelk::test::RealInput;
@@ -34,8 +32,7 @@ protected:
         if (!missing.isEmpty())
             GTEST_SKIP() << missing.toStdString();
         fs::create_directory(Dir / "user");
-        WriteFile(Dir / "Oxlinix.ini", "[SOFTWARE\\Quorvane\\Oxlinix\\OlxMain]\nOlxUse=" +
-                                           (Dir / "user").string() + "\n");
+        Dir.NameDirectories({}, Dir / "user");
         dlg_ = new CLoadCalcDlg();
         dlg_->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(dlg_));
@@ -69,8 +66,7 @@ protected:
                    : "<none>";
     }
 
-    ScratchDir Dir;
-    ScopedEnv Registry{"OXLINIX_REGISTRY", (Dir / "Oxlinix.ini").string()};
+    ScratchInstall Dir;
     QPointer<CLoadCalcDlg> dlg_;
 };
 
