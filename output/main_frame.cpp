@@ -18,6 +18,7 @@
 #include "output/zelk_doc.h"
 #include "output/zelk_view.h"
 #include "platform/command_actions.h"
+#include "platform/lock_keys.h"
 #include "platform/message_box.h"
 #include "res/resource_ids.h"
 #include "res/strings.h"
@@ -57,6 +58,18 @@ QString PortOf(const QPrinter& printer) {
     return info.location().isEmpty() ? printer.printerName() : info.location();
 }
 
+// A lock key's pane at the right end of the bar, wide enough for its name.
+QLabel* AddIndicatorPane(QStatusBar* bar, int indicator) {
+    auto* pane = new QLabel(ResourceText(indicator), bar);
+    pane->setObjectName(QStringLiteral("id%1").arg(indicator));
+    pane->setAlignment(Qt::AlignCenter);
+    pane->setFrameShape(QFrame::Panel);
+    pane->setFrameShadow(QFrame::Sunken);
+    pane->setMinimumWidth(pane->fontMetrics().horizontalAdvance(pane->text()) + 12);
+    bar->addPermanentWidget(pane);
+    return pane;
+}
+
 }  // namespace
 
 CMainFrame::CMainFrame(QWidget* parent)
@@ -87,17 +100,10 @@ void CMainFrame::CreateStatusBar() {
     message_ = new QLabel(IdleText(), bar);
     message_->setObjectName(QStringLiteral("id%1").arg(ID_SEPARATOR));
     bar->addWidget(message_, 1);
-    for (int indicator : {ID_INDICATOR_CAPS, ID_INDICATOR_NUM, ID_INDICATOR_SCRL}) {
-        auto* pane = new QLabel(ResourceText(indicator), bar);
-        pane->setObjectName(QStringLiteral("id%1").arg(indicator));
-        pane->setAlignment(Qt::AlignCenter);
-        pane->setFrameShape(QFrame::Panel);
-        pane->setFrameShadow(QFrame::Sunken);
-        pane->setMinimumWidth(pane->fontMetrics().horizontalAdvance(pane->text()) + 12);
-        // The state of the lock keys is not read; the panes show their names dimmed.
-        pane->setEnabled(false);
-        bar->addPermanentWidget(pane);
-    }
+    QLabel* caps = AddIndicatorPane(bar, ID_INDICATOR_CAPS);
+    QLabel* num = AddIndicatorPane(bar, ID_INDICATOR_NUM);
+    QLabel* scroll = AddIndicatorPane(bar, ID_INDICATOR_SCRL);
+    locks_ = new zelk::LockKeyIndicators(this, caps, num, scroll);
 }
 
 void CMainFrame::ConnectCommands() {
@@ -113,6 +119,10 @@ void CMainFrame::SetCommandHandler(int command, std::function<void()> handler) {
 
 void CMainFrame::SetIdleMessage(const QString& text) {
     message_->setText(text);
+}
+
+void CMainFrame::SetLockKeys(const zelk::LockKeys* keys) {
+    locks_->SetLockKeys(keys);
 }
 
 void CMainFrame::ShowReport() {

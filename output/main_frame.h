@@ -3,10 +3,11 @@
 // closing (close box or 退出) hides itself and shows the dialog again.
 #pragma once
 
+#include <functional>
+
 #include <QMainWindow>
 #include <QPointer>
 #include <QPrinter>
-#include <functional>
 
 class CLoadCalcDlg;
 class CPreviewView;
@@ -18,7 +19,9 @@ class QStatusBar;
 
 namespace zelk {
 class CommandActions;
-}
+class LockKeyIndicators;
+class LockKeys;
+}  // namespace zelk
 
 class CMainFrame : public QMainWindow {
     Q_OBJECT
@@ -53,6 +56,9 @@ public:
 
     // The idle text of the status bar's message pane: "就绪", or the pages the preview shows.
     void SetIdleMessage(const QString& text);
+    // Where the panes 大写, 数字 and 滚动 read the lock keys from (not owned); null for the
+    // keyboard's own.
+    void SetLockKeys(const zelk::LockKeys* keys);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -72,5 +78,6 @@ private:
     CPreviewView* preview_ = nullptr;
     zelk::CommandActions* commands_;
     QLabel* message_ = nullptr;
+    zelk::LockKeyIndicators* locks_ = nullptr;
     QPrinter printer_;
 };
