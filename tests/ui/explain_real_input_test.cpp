@@ -16,6 +16,7 @@
 #include "platform/message_box.h"
 #include "res/templates/dlg_102_ids.h"
 #include "res/templates/dlg_141_ids.h"
+#include "tests/support/main_dialog_on_screen.h"
 #include "tests/support/message_boxes.h"
 #include "tests/support/modal_watch.h"
 #include "tests/support/real_input.h"
@@ -31,20 +32,12 @@ using zelk::test::RealInput;
 using zelk::test::RealMessageBoxAnswerer;
 using zelk::test::WhenModal;
 
-class ExplainRealInput : public ::testing::Test {
+class ExplainRealInput : public zelk::test::MainDialogOnScreen {
 protected:
-    void SetUp() override {
-        const QString missing = RealInput::Missing();
-        if (!missing.isEmpty())
-            GTEST_SKIP() << missing.toStdString();
+    void BeforeDialog() override {
         dir_.NameDirectories(dir_ / "sys");
         fs::create_directories(dir_ / "sys" / "Image");
-        dlg_ = new CLoadCalcDlg();
-        dlg_->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(dlg_));
-        ASSERT_TRUE(QTest::qWaitForWindowActive(dlg_));
     }
-    void TearDown() override { delete dlg_.data(); }
 
     QPushButton* Button(int id) { return ById<QPushButton>(dlg_, id); }
     static QPushButton* Return(CExplainDlg* dialog) {
@@ -59,7 +52,6 @@ protected:
     }
 
     ScratchInstall dir_;
-    QPointer<CLoadCalcDlg> dlg_;
 };
 
 TEST_F(ExplainRealInput, MissingPageThenKeysGoWhereTheFocusIs) {

@@ -11,6 +11,7 @@
 #include "calc/load_calc_dlg.h"
 #include "platform/up_down.h"
 #include "res/templates/dlg_102_ids.h"
+#include "tests/support/main_dialog_on_screen.h"
 #include "tests/support/message_boxes.h"
 #include "tests/support/real_input.h"
 
@@ -21,24 +22,11 @@ using zelk::test::ById;
 using zelk::test::RealInput;
 using zelk::test::RealMessageBoxAnswerer;
 
-class MainDialogRealInput : public ::testing::Test {
+class MainDialogRealInput : public zelk::test::MainDialogOnScreen {
 protected:
-    void SetUp() override {
-        const QString missing = RealInput::Missing();
-        if (!missing.isEmpty())
-            GTEST_SKIP() << missing.toStdString();
-        dlg_ = new CLoadCalcDlg();
-        dlg_->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(dlg_));
-        ASSERT_TRUE(QTest::qWaitForWindowActive(dlg_));
-    }
-    void TearDown() override { delete dlg_.data(); }
-
     QLineEdit* Edit(int id) { return ById<QLineEdit>(dlg_, id); }
     // Lets the server's events arrive and be handled.
     void Settle(int ms = 150) { QTest::qWait(ms); }
-
-    QPointer<CLoadCalcDlg> dlg_;
 };
 
 TEST_F(MainDialogRealInput, AnArrowHeldIntoAMessageStopsWithIt) {

@@ -11,6 +11,7 @@
 #include "calc/load_calc_dlg.h"
 #include "res/templates/dlg_102_ids.h"
 #include "storage/oxlin_dp_data.h"
+#include "tests/support/main_dialog_on_screen.h"
 #include "tests/support/message_boxes.h"
 #include "tests/support/modal_script.h"
 #include "tests/support/real_input.h"
@@ -25,20 +26,12 @@ using zelk::test::ById;
 using zelk::test::ModalScript;
 using zelk::test::RealInput;
 
-class ParameterSetsRealInput : public ::testing::Test {
+class ParameterSetsRealInput : public zelk::test::MainDialogOnScreen {
 protected:
-    void SetUp() override {
-        const QString missing = RealInput::Missing();
-        if (!missing.isEmpty())
-            GTEST_SKIP() << missing.toStdString();
+    void BeforeDialog() override {
         fs::create_directory(Dir / "user");
         Dir.NameDirectories({}, Dir / "user");
-        dlg_ = new CLoadCalcDlg();
-        dlg_->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(dlg_));
-        ASSERT_TRUE(QTest::qWaitForWindowActive(dlg_));
     }
-    void TearDown() override { delete dlg_.data(); }
 
     QLineEdit* Edit(int id) { return ById<QLineEdit>(dlg_, id); }
     // Lets the server's events arrive and be handled, up to `ms`, until `done` holds.
@@ -67,7 +60,6 @@ protected:
     }
 
     ScratchInstall Dir;
-    QPointer<CLoadCalcDlg> dlg_;
 };
 
 TEST_F(ParameterSetsRealInput, SavedByMouseReadBackByKeyboard) {
