@@ -1,10 +1,9 @@
 // How long an explanation page takes to read and to show, and a page of some megabytes, which
 // must not feel like a hang.
 #include <benchmark/benchmark.h>
+#include <string>
 
 #include <QTextDocument>
-
-#include <string>
 
 #include "bench/best_of_runs.h"
 #include "explain/page_file.h"

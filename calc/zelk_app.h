@@ -3,10 +3,11 @@
 // dialog's 退出 ends the program.
 #pragma once
 
+#include <memory>
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
-#include <memory>
 
 class CLoadCalcDlg;
 class CMainFrame;

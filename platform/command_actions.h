@@ -3,9 +3,10 @@
 // gives each command a handler; a command without one is shown disabled.
 #pragma once
 
+#include <functional>
+
 #include <QHash>
 #include <QObject>
-#include <functional>
 
 class QAction;
 class QMenuBar;

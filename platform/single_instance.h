@@ -5,9 +5,10 @@
 // the lock decides between two starts at the same moment.
 #pragma once
 
+#include <chrono>
+
 #include <QObject>
 #include <QString>
-#include <chrono>
 
 class QLocalServer;
 class QLocalSocket;

@@ -1,9 +1,8 @@
 // The explanation pages as the program installs them: they read without damage, and the numbers
 // they teach agree with the formulas they state.
-#include <gtest/gtest.h>
-
 #include <charconv>
 #include <cmath>
+#include <gtest/gtest.h>
 #include <numbers>
 #include <set>
 #include <string>

@@ -4,6 +4,8 @@
 #include "platform/single_instance.h"
 
 #include <gtest/gtest.h>
+#include <memory>
+#include <vector>
 
 #include <QDeadlineTimer>
 #include <QLocalSocket>
@@ -11,9 +13,6 @@
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <QThread>
-
-#include <memory>
-#include <vector>
 
 namespace {
 
