@@ -256,10 +256,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FactorLibraryFile, LivesInTheSystemDirectory) {
-    ScratchDir dir;
-    WriteFile(dir / "registry.ini",
-              "[SOFTWARE\\Quorvane\\Oxlinix\\OlxMain]\nOlxSys=" + (dir / "Olx30").string() + "\n");
-    storage_test::ScopedEnv registry("OXLINIX_REGISTRY", (dir / "registry.ini").string());
+    storage_test::ScratchInstall dir;
+    dir.NameDirectories(dir / "Olx30");
     EXPECT_EQ(zelk::FactorLibraryPath(), (dir / "Olx30/Zaruza/Xyglsj.dat").string());
 }
 

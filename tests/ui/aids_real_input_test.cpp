@@ -85,10 +85,8 @@ TEST_F(AidsRealInput, CapacityDialogTakesClicksInsideItsFramesAndChecksAFieldLef
 
 TEST_F(AidsRealInput, LibraryFieldsFollowAClickButNotTheArrowKeys) {
     using namespace zelk::res::dlg133;
-    storage_test::ScratchDir dir;
-    storage_test::ScopedEnv registry("OXLINIX_REGISTRY", (dir / "Oxlinix.ini").string());
-    storage_test::WriteFile(dir / "Oxlinix.ini", "[SOFTWARE\\Quorvane\\Oxlinix\\OlxMain]\nOlxSys=" +
-                                                     (dir / "Olx30").string() + "\n");
+    storage_test::ScratchInstall dir;
+    dir.NameDirectories(dir / "Olx30");
     std::filesystem::create_directories(dir / "Olx30/Zaruza");
     storage_test::WriteFile(dir / "Olx30/Zaruza/Xyglsj.dat",
                             zelk::Utf8ToGbk("电焊机组    0.3-0.4    0.50\r\n"

@@ -11,9 +11,8 @@
 namespace {
 
 using storage_test::ReadFile;
-using storage_test::ScopedEnv;
 using storage_test::ScratchDir;
-using storage_test::WriteFile;
+using storage_test::ScratchInstall;
 
 TEST(SuiteResources, CarriedFilesAreNamedByTheirPlace) {
     const std::vector<zelk::SuiteFile> files = zelk::ReadSuiteResources(":/suite_fixture");
@@ -37,10 +36,8 @@ TEST(SuiteResources, CarriedFilesInstall) {
 // The start-up call finds the system directory in the registry and installs the program's own
 // resources there once.
 TEST(SuiteResources, FirstStartUsesTheSystemDirectory) {
-    ScratchDir dir;
-    ScopedEnv registry("OXLINIX_REGISTRY", (dir / "Oxlinix.ini").string());
-    WriteFile(dir / "Oxlinix.ini", "[SOFTWARE\\Quorvane\\Oxlinix\\OlxMain]\nOlxSys=" +
-                                       (dir / "sys").string() + "\nOlxUse=/elsewhere\n");
+    ScratchInstall dir;
+    dir.NameDirectories(dir / "sys", "/elsewhere");
     const QString root = QStringLiteral(":/suite_fixture");
     EXPECT_EQ(zelk::InstallSuiteOnFirstStart(root), zelk::SuiteInstall::Installed);
     for (const zelk::SuiteFile& file : zelk::ReadSuiteResources(root)) {
@@ -55,10 +52,8 @@ TEST(SuiteResources, FirstStartUsesTheSystemDirectory) {
 // A build that carries no suite files yet makes no empty system directory, which would keep a
 // later build from installing its files.
 TEST(SuiteResources, NothingCarriedCreatesNothing) {
-    ScratchDir dir;
-    ScopedEnv registry("OXLINIX_REGISTRY", (dir / "Oxlinix.ini").string());
-    WriteFile(dir / "Oxlinix.ini",
-              "[SOFTWARE\\Quorvane\\Oxlinix\\OlxMain]\nOlxSys=" + (dir / "sys").string() + "\n");
+    ScratchInstall dir;
+    dir.NameDirectories(dir / "sys");
     EXPECT_EQ(zelk::InstallSuiteOnFirstStart(QStringLiteral(":/no_such_root")),
               zelk::SuiteInstall::NothingCarried);
     EXPECT_FALSE(std::filesystem::exists(dir / "sys"));
@@ -69,10 +64,8 @@ TEST(SuiteResources, NothingCarriedCreatesNothing) {
 class SuiteResourcesFault : public ::testing::TestWithParam<zelk::test::FileFault> {};
 
 TEST_P(SuiteResourcesFault, AFailedFirstStartIsShownAndRepeatedAtTheNext) {
-    ScratchDir dir;
-    ScopedEnv registry("OXLINIX_REGISTRY", (dir / "Oxlinix.ini").string());
-    WriteFile(dir / "Oxlinix.ini",
-              "[SOFTWARE\\Quorvane\\Oxlinix\\OlxMain]\nOlxSys=" + (dir / "sys").string() + "\n");
+    ScratchInstall dir;
+    dir.NameDirectories(dir / "sys");
     const QString root = QStringLiteral(":/suite_fixture");
     {
         const zelk::test::InjectedFault fault(GetParam());

@@ -26,9 +26,7 @@ protected:
         const QString missing = RealInput::Missing();
         if (!missing.isEmpty())
             GTEST_SKIP() << missing.toStdString();
-        storage_test::WriteFile(
-            scratch_ / "Oxlinix.ini",
-            "[SOFTWARE\\Quorvane\\Oxlinix\\OlxMain]\nOlxSys=" + (scratch_ / "sys").string() + "\n");
+        scratch_.NameDirectories(scratch_ / "sys");
         app_ = std::make_unique<CZelkApp>(runtime_.filePath(QStringLiteral("zelk.lock")));
         ASSERT_TRUE(app_->InitInstance());
         ASSERT_TRUE(QTest::qWaitForWindowExposed(app_->Dialog()));
@@ -41,7 +39,7 @@ protected:
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime_.path());
         env.insert(QStringLiteral("OXLINIX_REGISTRY"),
-                   QString::fromStdString((scratch_ / "Oxlinix.ini").string()));
+                   QString::fromStdString(scratch_.RegistryFile().string()));
         second.setProcessEnvironment(env);
         second.start(QStringLiteral(ZELK_BINARY), {});
         // The running instance answers from its event loop.
@@ -62,8 +60,7 @@ protected:
     }
 
     QTemporaryDir runtime_;
-    storage_test::ScratchDir scratch_;
-    storage_test::ScopedEnv registry_{"OXLINIX_REGISTRY", (scratch_ / "Oxlinix.ini").string()};
+    storage_test::ScratchInstall scratch_;
     std::unique_ptr<CZelkApp> app_;
 };
 

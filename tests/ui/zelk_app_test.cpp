@@ -32,10 +32,7 @@ using zelk::test::ById;
 class ZelkApp : public ::testing::Test {
 protected:
     void SetUp() override {
-        storage_test::WriteFile(
-            scratch_ / "Oxlinix.ini",
-            "[SOFTWARE\\Quorvane\\Oxlinix\\OlxMain]\nOlxSys=" + (scratch_ / "sys").string() +
-                "\nOlxUse=" + (scratch_ / "use").string() + "\n");
+        scratch_.NameDirectories(scratch_ / "sys", scratch_ / "use");
         app_ =
             std::make_unique<CZelkApp>(QString::fromStdString((scratch_ / "zelk.lock").string()));
         ASSERT_TRUE(app_->InitInstance());
@@ -58,8 +55,7 @@ protected:
     void Click(int id) { QTest::mouseClick(ById<QPushButton>(dlg_, id), Qt::LeftButton); }
     QAction* Command(int id) { return frame_->findChild<QAction*>(QStringLiteral("id%1").arg(id)); }
 
-    storage_test::ScratchDir scratch_;
-    storage_test::ScopedEnv registry_{"OXLINIX_REGISTRY", (scratch_ / "Oxlinix.ini").string()};
+    storage_test::ScratchInstall scratch_;
     std::unique_ptr<CZelkApp> app_;
     CMainFrame* frame_ = nullptr;
     CLoadCalcDlg* dlg_ = nullptr;
