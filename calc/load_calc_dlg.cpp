@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include "calc/calculation_fault_text.h"
 #include "platform/field_exchange.h"
 #include "platform/message_box.h"
 #include "platform/number_text.h"
@@ -113,21 +114,7 @@ bool CLoadCalcDlg::CalculateAndShow() {
 }
 
 void CLoadCalcDlg::ShowCalculationFault(const CalculationFault& fault) {
-    QString text;
-    if (fault.What == CalculationFault::Kind::Voltage) {
-        text = QStringLiteral("额定电压Ue“%1”不是大于0的数值，无法计算。")
-                   .arg(QString::fromStdString(Ue));
-    } else if (fault.What == CalculationFault::Kind::Totals) {
-        text = QStringLiteral("各组计算负荷的合计超出数值范围，无法计算。");
-    } else {
-        const EquipmentGroup& g = *Groups.at(fault.Group - 1);
-        const bool powerFactor = g.CosPhi > 0 && g.CosPhi <= 1;
-        text = powerFactor
-                   ? QStringLiteral("第%1组设备的计算负荷超出数值范围，无法计算。").arg(fault.Group)
-                   : QStringLiteral("第%1组设备的功率因数Cosφ为%2，须大于0且不大于1，无法计算。")
-                         .arg(fault.Group)
-                         .arg(QString::fromStdString(zelk::ShowDouble(g.CosPhi)));
-    }
+    const QString text = QString::fromStdString(zelk::CalculationFaultText(*this, fault));
     zelk::ShowMessage(this, text, zelk::MessageButtons::Ok, zelk::MessageIcon::Warning);
 }
 

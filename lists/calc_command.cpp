@@ -1,5 +1,6 @@
 #include "lists/calc_command.h"
 
+#include "calc/calculation_fault_text.h"
 #include "lists/equipment_list.h"
 #include "lists/load_table_xlsx.h"
 #include "output/report_file.h"
@@ -106,17 +107,6 @@ ParsedArguments ParseCalc(const std::vector<std::string>& args) {
     return parsed;
 }
 
-std::string FaultText(const LoadCalculation& calc, const CalculationFault& fault) {
-    switch (fault.What) {
-        case CalculationFault::Kind::Voltage:
-            return "额定电压Ue" + Quoted(calc.Ue) + "不是大于0的数值，无法计算。";
-        case CalculationFault::Kind::Totals:
-            return "各组计算负荷的合计超出数值范围，无法计算。";
-        default:
-            return "第" + ShowInteger(fault.Group) + "组设备的计算负荷超出数值范围，无法计算。";
-    }
-}
-
 void PrintTotals(const LoadCalculation& calc, std::ostream& out) {
     const ReportTotals totals = calc.Totals();
     out << "设备组数: " << calc.Groups.size() << "\n"
@@ -205,7 +195,8 @@ int RunCalc(const CalcOptions& options, std::ostream& out, std::ostream& err,
     calc.Kt = options.Kt;
     ReplaceGroups(calc, list.Rows);
     if (const CalculationFault fault = calc.Calculate()) {
-        err << "zelk: " << QuotedFileName(options.List) << ": " << FaultText(calc, fault) << "\n";
+        err << "zelk: " << QuotedFileName(options.List) << ": " << CalculationFaultText(calc, fault)
+            << "\n";
         return kExitFileFailed;
     }
     PrintTotals(calc, out);
