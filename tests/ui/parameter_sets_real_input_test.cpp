@@ -66,7 +66,9 @@ TEST_F(ParameterSetsRealInput, SavedByMouseReadBackByKeyboard) {
     TypeInto(kPsEdit, QStringLiteral("12.5"));
     {
         // The click on the button leaves the field: its value must be in the group that is saved.
-        ModalScript script({[](QWidget*) {
+        // Keys typed before the dialog has the X focus would go to the main dialog.
+        ModalScript script({[](QWidget* modal) {
+            ASSERT_TRUE(QTest::qWaitForWindowActive(modal));
             RealInput::Type(QStringLiteral("A1"));
             RealInput::Key(QStringLiteral("Return"));
         }});
@@ -81,7 +83,8 @@ TEST_F(ParameterSetsRealInput, SavedByMouseReadBackByKeyboard) {
     {
         // Focus starts on 取消 (确认 is disabled while nothing is chosen); Tab reaches the list,
         // whose first name then has the focus frame; Space chooses it, Enter presses 确认.
-        ModalScript script({[](QWidget*) {
+        ModalScript script({[](QWidget* modal) {
+            ASSERT_TRUE(QTest::qWaitForWindowActive(modal));
             RealInput::Key(QStringLiteral("Tab"));
             RealInput::Key(QStringLiteral("space"));
             RealInput::Key(QStringLiteral("Return"));
