@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "explain/help_book.h"
+#include "platform/file_choice.h"
 #include "platform/message_box.h"
 
 namespace {
@@ -113,7 +114,7 @@ QTextBrowser* CHelpViewer::Browser() const {
 }
 
 bool CHelpViewer::OpenBook(const QString& path, QWidget* messageOwner) {
-    zelk::HelpBookFile file = zelk::ReadHelpBook(std::filesystem::path(path.toStdU16String()));
+    zelk::HelpBookFile file = zelk::ReadHelpBook(zelk::ToFilePath(path));
     if (file.Error) {
         zelk::ShowMessage(
             messageOwner,

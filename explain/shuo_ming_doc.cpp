@@ -6,6 +6,7 @@
 
 #include "explain/page_file.h"
 #include "explain/rtf_html.h"
+#include "platform/file_choice.h"
 #include "platform/message_box.h"
 
 CShuoMingDoc::CShuoMingDoc(QObject* parent) : QObject(parent), text_(new QTextDocument(this)) {}
@@ -17,8 +18,7 @@ bool CShuoMingDoc::OnNewDocument() {
 
 bool CShuoMingDoc::OnOpenDocument(const QString& path, QWidget* messageOwner) {
     OnNewDocument();
-    const zelk::ExplanationPage page =
-        zelk::ReadExplanationPage(std::filesystem::path(path.toStdU16String()));
+    const zelk::ExplanationPage page = zelk::ReadExplanationPage(zelk::ToFilePath(path));
     if (page.Error) {
         zelk::ShowMessage(
             messageOwner,

@@ -20,6 +20,7 @@
 #include "output/report_file.h"
 #include "output/report_geometry.h"
 #include "output/report_pages.h"
+#include "platform/file_choice.h"
 
 namespace zelk {
 namespace {
@@ -262,7 +263,7 @@ bool WriteReportPdf(const QString& path, const LoadCalculation& calc) {
             return false;
     }
     const QByteArray& bytes = buffer.data();
-    const std::filesystem::path file(path.toStdU16String());
+    const std::filesystem::path file = ToFilePath(path);
     const FileWriteResult written =
         WriteReportFile(file, std::string_view(bytes.constData(), bytes.size()));
     if (!written)

@@ -2,46 +2,23 @@
 #include <filesystem>
 #include <string>
 
-#include <QFileDialog>
 #include <QString>
 
 #include "calc/load_calc_dlg.h"
 #include "output/report_file.h"
 #include "output/text_report.h"
+#include "platform/file_choice.h"
 #include "platform/message_box.h"
 
 namespace {
 
-constexpr const char* kDialogTitle = "另存为";
-constexpr const char* kDefaultFileName = "Zelkcal.txt";
-constexpr const char* kFilter = "文本文件(*.txt)";
-constexpr const char* kDefaultSuffix = "txt";
+constexpr zelk::FileChoice kReportChoice{"另存为", "文本文件(*.txt)", "Zelkcal.txt", "txt"};
 constexpr const char* kFileFailed = "打开文件失败!";
-
-// The save-file dialog. Qt's own dialog rather than the desktop's, so that it is Chinese with the
-// program's translations whatever language the desktop speaks; it asks before an existing file
-// is replaced. Empty when the user leaves it other than by its OK button.
-QString ChooseReportFile(QWidget* owner) {
-    QFileDialog dialog(owner, QString::fromUtf8(kDialogTitle));
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setNameFilter(QString::fromUtf8(kFilter));
-    dialog.setDefaultSuffix(QString::fromUtf8(kDefaultSuffix));
-    dialog.selectFile(QString::fromUtf8(kDefaultFileName));
-    if (dialog.exec() != QDialog::Accepted)
-        return {};
-    return dialog.selectedFiles().value(0);
-}
-
-std::filesystem::path ToFilePath(const QString& path) {
-    return std::filesystem::path(path.toStdU16String());
-}
 
 }  // namespace
 
 void CLoadCalcDlg::OnOutputCalcFile() {
-    const QString path = ChooseReportFile(this);
+    const QString path = zelk::ChooseFileToSave(this, kReportChoice);
     if (path.isEmpty())
         return;
     // Results that cannot be calculated have been named in a message; a report of them would
@@ -56,7 +33,7 @@ void CLoadCalcDlg::OnOutputCalcFile() {
                           zelk::MessageIcon::Warning);
         return;
     }
-    const std::filesystem::path file = ToFilePath(path);
+    const std::filesystem::path file = zelk::ToFilePath(path);
     if (const zelk::FileWriteResult written = zelk::WriteReportFile(file, report); !written) {
         zelk::LogWriteFailure("text report", file, written);
         zelk::ShowMessage(this, QString::fromUtf8(kFileFailed), zelk::MessageButtons::Ok,
