@@ -1,14 +1,10 @@
 #include "output/preview_view.h"
 
-#include <QApplication>
 #include <QHBoxLayout>
-#include <QPainter>
-#include <QPrintPreviewWidget>
-#include <QPrinter>
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "output/zelk_view.h"
+#include "output/preview_pages.h"
 #include "platform/command_actions.h"
 #include "res/menu.h"
 #include "res/resource_ids.h"
@@ -17,10 +13,6 @@
 namespace {
 
 using namespace zelk::res;
-
-constexpr int kMaxZoomLevel = 2;
-// Zoom factors of the two larger levels; 1.0 is the paper's own size on the screen.
-constexpr double kZoomFactors[] = {0, 1.0, 2.0};
 
 QString ResourceText(int id) {
     return QString::fromUtf8(LoadResourceString(id));
@@ -36,13 +28,9 @@ QString WithPages(QString text, std::initializer_list<int> pages) {
 
 CPreviewView::CPreviewView(QPrinter* printer, CZelkView* view, QWidget* parent)
     : QWidget(parent),
-      printer_(printer),
-      view_(view),
-      pages_(new QPrintPreviewWidget(printer, this)),
+      pages_(new CPreviewPages(printer, view, this)),
       commands_(new zelk::CommandActions(this)) {
     setObjectName(QStringLiteral("CPreviewView"));
-    pages_->setObjectName(QStringLiteral("PreviewPages"));
-    pages_->setAccessibleName(QStringLiteral("打印预览"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -50,10 +38,7 @@ CPreviewView::CPreviewView(QPrinter* printer, CZelkView* view, QWidget* parent)
     layout->addWidget(pages_, 1);
     commands_->BindKeys(IDR_PREVIEW_ACCEL);
     ConnectCommands();
-    connect(pages_, &QPrintPreviewWidget::paintRequested, this, &CPreviewView::PaintPages);
-    connect(pages_, &QPrintPreviewWidget::previewChanged, this, &CPreviewView::UpdateControls);
-    pages_->setViewMode(QPrintPreviewWidget::SinglePageView);
-    pages_->setZoomMode(QPrintPreviewWidget::FitInView);
+    connect(pages_, &CPreviewPages::ShownPagesChanged, this, &CPreviewView::UpdateControls);
     setFocusProxy(pages_);
 }
 
@@ -80,111 +65,51 @@ QWidget* CPreviewView::MakeToolbar() {
 
 void CPreviewView::ConnectCommands() {
     commands_->SetHandler(ID_PREVIEW_PRINT, [this] { emit PrintRequested(); });
-    commands_->SetHandler(ID_PREVIEW_NEXT, [this] { OnNextPage(); });
-    commands_->SetHandler(ID_PREVIEW_PREV, [this] { OnPrevPage(); });
+    commands_->SetHandler(ID_PREVIEW_NEXT, [this] { pages_->ShowNext(); });
+    commands_->SetHandler(ID_PREVIEW_PREV, [this] { pages_->ShowPrevious(); });
     commands_->SetHandler(ID_PREVIEW_NUMPAGE, [this] { OnNumPage(); });
-    commands_->SetHandler(ID_PREVIEW_ZOOMIN, [this] { OnZoomIn(); });
-    commands_->SetHandler(ID_PREVIEW_ZOOMOUT, [this] { OnZoomOut(); });
+    commands_->SetHandler(ID_PREVIEW_ZOOMIN, [this] { OnZoom(+1); });
+    commands_->SetHandler(ID_PREVIEW_ZOOMOUT, [this] { OnZoom(-1); });
     commands_->SetHandler(ID_PREVIEW_CLOSE, [this] { emit CloseRequested(); });
 }
 
 void CPreviewView::Refresh() {
-    // Every page is drawn before the first shows: some seconds for the most groups.
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    pages_->updatePreview();
-    QApplication::restoreOverrideCursor();
-    UpdateControls();
-}
-
-void CPreviewView::PaintPages(QPrinter* printer) {
-    const int count = view_->PageCount(*printer);
-    QPainter painter;
-    if (count == 0 || !painter.begin(printer))
-        return;
-    for (int page = 1; page <= count; ++page) {
-        if (page > 1)
-            printer->newPage();
-        view_->OnPrint(painter, page);
-    }
+    pages_->Refresh();
 }
 
 int CPreviewView::CurrentPage() const {
-    return pages_->currentPage();
+    return pages_->CurrentPage();
 }
 
 int CPreviewView::PageCount() const {
-    return pages_->pageCount();
+    return pages_->PageCount();
 }
 
-// Two pages face each other as in a book: page 1 stands alone on the right, then come 2 and 3,
-// 4 and 5 and so on.
-int CPreviewView::FirstShownPage() const {
-    const int page = CurrentPage();
-    if (!twoPages_ || page <= 1)
-        return page;
-    return page - page % 2;
-}
-
-int CPreviewView::LastShownPage() const {
-    const int first = FirstShownPage();
-    if (!twoPages_ || first <= 1)
-        return first;
-    return std::min(first + 1, PageCount());
+bool CPreviewView::ShowsTwoPages() const {
+    return pages_->ShowsTwoPages();
 }
 
 QString CPreviewView::PageDescription() const {
     const QStringList forms = ResourceText(IDS_PREVIEW_PAGEDESC).split(QLatin1Char('\n'));
-    const int first = FirstShownPage();
-    const int last = LastShownPage();
+    const int first = pages_->FirstShownPage();
+    const int last = pages_->LastShownPage();
     if (last > first)
         return WithPages(forms.value(1), {first, last});
     return WithPages(forms.value(0), {first});
 }
 
-void CPreviewView::GoTo(int page) {
-    pages_->setCurrentPage(std::clamp(page, 1, std::max(PageCount(), 1)));
-    UpdateControls();
-}
-
-void CPreviewView::OnNextPage() {
-    GoTo(LastShownPage() + 1);
-}
-
-void CPreviewView::OnPrevPage() {
-    const int before = FirstShownPage() - 1;
-    GoTo(twoPages_ && before > 1 ? before - 1 : before);
-}
-
 void CPreviewView::OnNumPage() {
-    twoPages_ = !twoPages_;
-    pages_->setViewMode(twoPages_ ? QPrintPreviewWidget::FacingPagesView
-                                  : QPrintPreviewWidget::SinglePageView);
-    ApplyZoom();
-    UpdateControls();
+    pages_->SetTwoPages(!pages_->ShowsTwoPages());
 }
 
-void CPreviewView::OnZoomIn() {
-    zoomLevel_ = std::min(zoomLevel_ + 1, kMaxZoomLevel);
-    ApplyZoom();
+void CPreviewView::OnZoom(int step) {
+    pages_->SetZoomLevel(pages_->ZoomLevel() + step);
     UpdateControls();
-}
-
-void CPreviewView::OnZoomOut() {
-    zoomLevel_ = std::max(zoomLevel_ - 1, 0);
-    ApplyZoom();
-    UpdateControls();
-}
-
-void CPreviewView::ApplyZoom() {
-    if (zoomLevel_ == 0)
-        pages_->setZoomMode(QPrintPreviewWidget::FitInView);
-    else
-        pages_->setZoomFactor(kZoomFactors[zoomLevel_]);
 }
 
 void CPreviewView::UpdateControls() {
-    const bool hasNext = LastShownPage() < PageCount();
-    const bool hasPrev = FirstShownPage() > 1;
+    const bool hasNext = pages_->LastShownPage() < PageCount();
+    const bool hasPrev = pages_->FirstShownPage() > 1;
     auto enable = [this](int command, bool on) {
         if (QPushButton* b = buttons_.value(command))
             b->setEnabled(on);
@@ -193,9 +118,9 @@ void CPreviewView::UpdateControls() {
     };
     enable(ID_PREVIEW_NEXT, hasNext);
     enable(ID_PREVIEW_PREV, hasPrev);
-    enable(ID_PREVIEW_ZOOMIN, zoomLevel_ < kMaxZoomLevel);
-    enable(ID_PREVIEW_ZOOMOUT, zoomLevel_ > 0);
+    enable(ID_PREVIEW_ZOOMIN, pages_->ZoomLevel() < CPreviewPages::kMaxZoomLevel);
+    enable(ID_PREVIEW_ZOOMOUT, pages_->ZoomLevel() > 0);
     if (QPushButton* b = buttons_.value(ID_PREVIEW_NUMPAGE))
-        b->setText(ResourceText(twoPages_ ? IDS_PREVIEW_ONEPAGE : IDS_PREVIEW_TWOPAGE));
+        b->setText(ResourceText(ShowsTwoPages() ? IDS_PREVIEW_ONEPAGE : IDS_PREVIEW_TWOPAGE));
     emit PageDescriptionChanged(PageDescription());
 }

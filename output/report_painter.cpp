@@ -176,6 +176,31 @@ void DrawCells(QPainter& painter, const ReportMapping& m, const LoadCalculation&
     numbers.Draw(painter);
 }
 
+// The painter sizes a font in points by its own device's resolution: a font meant for
+// `metrics` is given the point size that makes it as many of `metrics`' pixels high.
+QFont FontAs(const QFont& font, const QPaintDevice& metrics, const QPaintDevice& painted) {
+    if (font.pointSizeF() <= 0 || metrics.logicalDpiY() == painted.logicalDpiY())
+        return font;
+    QFont scaled(font);
+    scaled.setPointSizeF(font.pointSizeF() * metrics.logicalDpiY() / painted.logicalDpiY());
+    return scaled;
+}
+
+// The report drawn with the metrics of `device`, whose pixels the painter's coordinates are.
+void DrawReportAs(QPainter& painter, const QPaintDevice& device, const LoadCalculation& calc,
+                  QPointF origin, const QRectF& exposed, const QFont& font) {
+    const ReportMapping m = MappingFor(device, origin, exposed);
+    const report::ReportFrame frame = report::LayOutReport(static_cast<int>(calc.Groups.size()));
+    painter.save();
+    painter.setFont(FontAs(font, device, *painter.device()));
+    painter.setPen(LinePen(device));
+    DrawTitle(painter, m, frame);
+    DrawFrame(painter, m, frame);
+    painter.setPen(Qt::black);
+    DrawCells(painter, m, calc, frame);
+    painter.restore();
+}
+
 }  // namespace
 
 QFont ReportFont() {
@@ -188,17 +213,7 @@ QFont ReportFont() {
 
 void DrawReport(QPainter& painter, const LoadCalculation& calc, QPointF origin,
                 const QRectF& exposed, const QFont& font) {
-    const QPaintDevice& device = *painter.device();
-    const ReportMapping m = MappingFor(device, origin, exposed);
-    const report::ReportFrame frame = report::LayOutReport(static_cast<int>(calc.Groups.size()));
-    painter.save();
-    painter.setFont(font);
-    painter.setPen(LinePen(device));
-    DrawTitle(painter, m, frame);
-    DrawFrame(painter, m, frame);
-    painter.setPen(Qt::black);
-    DrawCells(painter, m, calc, frame);
-    painter.restore();
+    DrawReportAs(painter, *painter.device(), calc, origin, exposed, font);
 }
 
 QSizeF ReportSize(const QPaintDevice& device, int groupCount) {
@@ -214,12 +229,17 @@ int ReportPageCount(const QPaintDevice& device, int groupCount) {
 }
 
 void DrawReportPage(QPainter& painter, const LoadCalculation& calc, int page, const QFont& font) {
-    const QPaintDevice& device = *painter.device();
-    const report::PageBand band = report::BandOfPage(page, device.height());
-    const QRectF clip(0, band.ClipTop, device.width(), band.ClipBottom - band.ClipTop);
+    DrawReportPage(painter, *painter.device(), calc, page, font);
+}
+
+void DrawReportPage(QPainter& painter, const QPaintDevice& pageDevice, const LoadCalculation& calc,
+                    int page, const QFont& font) {
+    const report::PageBand band = report::BandOfPage(page, pageDevice.height());
+    const QRectF clip(0, band.ClipTop, pageDevice.width(), band.ClipBottom - band.ClipTop);
     painter.save();
     painter.setClipRect(clip, Qt::IntersectClip);
-    DrawReport(painter, calc, QPointF(0, static_cast<double>(band.OriginY)), clip, font);
+    DrawReportAs(painter, pageDevice, calc, QPointF(0, static_cast<double>(band.OriginY)), clip,
+                 font);
     painter.restore();
 }
 

@@ -40,6 +40,13 @@ int ReportPageCount(const QPaintDevice& device, int groupCount);
 void DrawReportPage(QPainter& painter, const LoadCalculation& calc, int page,
                     const QFont& font = ReportFont());
 
+// Draws page `page` as it prints on `pageDevice` (a printer) with a painter open on another
+// device (the screen): the painter's coordinates are taken as the printable area's pixels of
+// `pageDevice`, so that a scaling transform on the painter shows the printed page. Band, line
+// widths and font sizes follow `pageDevice`'s resolution, not that of the painter's device.
+void DrawReportPage(QPainter& painter, const QPaintDevice& pageDevice, const LoadCalculation& calc,
+                    int page, const QFont& font = ReportFont());
+
 enum class PrintOutcome {
     Printed,
     Cancelled,   // onPage said stop; the pages before were printed

@@ -39,6 +39,12 @@ void CZelkView::OnPrint(QPainter& painter, int page) {
     zelk::DrawReportPage(painter, *CalcDialog, page);
 }
 
+void CZelkView::OnPrint(QPainter& painter, int page, const QPaintDevice& pageDevice) {
+    if (CalcDialog == nullptr)
+        return;
+    zelk::DrawReportPage(painter, pageDevice, *CalcDialog, page);
+}
+
 void CZelkView::paintEvent(QPaintEvent* event) {
     // The number of groups may have changed since the last painting.
     UpdateScrollSizes();

@@ -22,6 +22,9 @@ public:
     int PageCount(const QPaintDevice& device) const;
     // Draws page `page` (from 1) in a painter open on a printer or the preview.
     void OnPrint(QPainter& painter, int page);
+    // Draws page `page` as it prints on `pageDevice`, in a painter open on another device (the
+    // preview on the screen) whose coordinates are that device's pixels.
+    void OnPrint(QPainter& painter, int page, const QPaintDevice& pageDevice);
 
     // The calculation dialog; set once at start-up, not owned. Cleared if the dialog goes first.
     QPointer<CLoadCalcDlg> CalcDialog;

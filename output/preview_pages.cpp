@@ -1,0 +1,238 @@
+#include "output/preview_pages.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPrinter>
+#include <QScrollBar>
+#include <QWheelEvent>
+
+#include "output/zelk_view.h"
+
+namespace {
+
+// Screen pixels around the sheets, between two facing sheets, and of a sheet's shadow.
+constexpr int kMargin = 12;
+constexpr int kGap = 16;
+constexpr int kShadow = 3;
+// The larger zoom levels: 1.0 is the paper's own size on the screen.
+constexpr double kZoomFactors[] = {0, 1.0, 2.0};
+// One notch of a wheel, in eighths of a degree.
+constexpr int kWheelNotch = 120;
+
+const QColor kGround(128, 128, 128);
+const QColor kShadowColor(64, 64, 64);
+
+// Where the middle of the view lies, as a fraction of the bar's whole length.
+double CentreOf(const QScrollBar* bar) {
+    const int length = bar->maximum() - bar->minimum() + bar->pageStep();
+    return length <= 0 ? 0.5 : (bar->value() + bar->pageStep() / 2.0) / length;
+}
+
+// Scrolls so that the point at `fraction` of the bar's whole length lies in the middle.
+void CentreOn(QScrollBar* bar, double fraction) {
+    const int length = bar->maximum() - bar->minimum() + bar->pageStep();
+    bar->setValue(static_cast<int>(std::lround(fraction * length - bar->pageStep() / 2.0)));
+}
+
+}  // namespace
+
+CPreviewPages::CPreviewPages(QPrinter* printer, CZelkView* view, QWidget* parent)
+    : QAbstractScrollArea(parent), printer_(printer), view_(view) {
+    setObjectName(QStringLiteral("PreviewPages"));
+    setAccessibleName(QStringLiteral("打印预览"));
+    setFocusPolicy(Qt::StrongFocus);
+    setFrameShape(QFrame::NoFrame);
+}
+
+void CPreviewPages::Refresh() {
+    paper_ = printer_->paperRect(QPrinter::DevicePixel);
+    printable_ = printer_->pageRect(QPrinter::DevicePixel);
+    printerDpi_ = printer_->logicalDpiX();
+    pageCount_ = view_->PageCount(*printer_);
+    currentPage_ = std::clamp(currentPage_, 1, std::max(pageCount_, 1));
+    UpdateScrollBars();
+    viewport()->update();
+    emit ShownPagesChanged();
+}
+
+void CPreviewPages::SetCurrentPage(int page) {
+    page = std::clamp(page, 1, std::max(pageCount_, 1));
+    if (page == currentPage_)
+        return;
+    currentPage_ = page;
+    verticalScrollBar()->setValue(0);
+    viewport()->update();
+    emit ShownPagesChanged();
+}
+
+int CPreviewPages::FirstShownPage() const {
+    if (!twoPages_ || currentPage_ <= 1)
+        return currentPage_;
+    return currentPage_ - currentPage_ % 2;
+}
+
+int CPreviewPages::LastShownPage() const {
+    const int first = FirstShownPage();
+    if (!twoPages_ || first <= 1)
+        return first;
+    return std::min(first + 1, pageCount_);
+}
+
+void CPreviewPages::ShowNext() {
+    SetCurrentPage(LastShownPage() + 1);
+}
+
+void CPreviewPages::ShowPrevious() {
+    const int before = FirstShownPage() - 1;
+    SetCurrentPage(twoPages_ && before > 1 ? before - 1 : before);
+}
+
+void CPreviewPages::SetTwoPages(bool two) {
+    if (two == twoPages_)
+        return;
+    twoPages_ = two;
+    UpdateScrollBars();
+    viewport()->update();
+    emit ShownPagesChanged();
+}
+
+void CPreviewPages::SetZoomLevel(int level) {
+    level = std::clamp(level, 0, kMaxZoomLevel);
+    if (level == zoomLevel_)
+        return;
+    const double x = CentreOf(horizontalScrollBar());
+    const double y = CentreOf(verticalScrollBar());
+    zoomLevel_ = level;
+    UpdateScrollBars();
+    CentreOn(horizontalScrollBar(), x);
+    CentreOn(verticalScrollBar(), y);
+    viewport()->update();
+}
+
+double CPreviewPages::Scale() const {
+    if (printerDpi_ <= 0 || paper_.isEmpty())
+        return 0;
+    if (zoomLevel_ > 0)
+        return kZoomFactors[zoomLevel_] * viewport()->logicalDpiX() / printerDpi_;
+    // One pixel less than the room, so that rounding never calls for a scroll bar.
+    const int slotCount = SlotCount();
+    const double width = viewport()->width() - 2 * kMargin - (slotCount - 1) * kGap - 1;
+    const double height = viewport()->height() - 2 * kMargin - 1;
+    const double scale = std::min(width / (slotCount * paper_.width()), height / paper_.height());
+    return std::max(scale, 1.0 / paper_.height());
+}
+
+QSize CPreviewPages::SheetSize() const {
+    const double scale = Scale();
+    return QSize(static_cast<int>(std::lround(paper_.width() * scale)),
+                 static_cast<int>(std::lround(paper_.height() * scale)));
+}
+
+QSize CPreviewPages::ContentSize() const {
+    const QSize sheet = SheetSize();
+    const int slotCount = SlotCount();
+    return QSize(2 * kMargin + slotCount * sheet.width() + (slotCount - 1) * kGap,
+                 2 * kMargin + sheet.height());
+}
+
+// The content's top-left corner in the viewport: centred while it is smaller than the view,
+// else after the scroll bars.
+QPoint CPreviewPages::ContentOrigin() const {
+    const QSize content = ContentSize();
+    const QSize room = viewport()->size();
+    const int x = content.width() <= room.width() ? (room.width() - content.width()) / 2
+                                                  : -horizontalScrollBar()->value();
+    const int y = content.height() <= room.height() ? (room.height() - content.height()) / 2
+                                                    : -verticalScrollBar()->value();
+    return QPoint(x, y);
+}
+
+// Two facing pages as in a book: even pages on the left, odd ones on the right.
+int CPreviewPages::PageInSlot(int slot) const {
+    if (pageCount_ == 0)
+        return 0;
+    if (!twoPages_)
+        return slot == 0 ? currentPage_ : 0;
+    for (int page = FirstShownPage(); page <= LastShownPage(); ++page) {
+        if (page % 2 == slot)
+            return page;
+    }
+    return 0;
+}
+
+QRect CPreviewPages::SheetRect(int page) const {
+    const QSize sheet = SheetSize();
+    const QPoint origin = ContentOrigin();
+    for (int slot = 0; slot < SlotCount(); ++slot) {
+        if (page >= 1 && PageInSlot(slot) == page) {
+            return QRect(origin + QPoint(kMargin + slot * (sheet.width() + kGap), kMargin), sheet);
+        }
+    }
+    return {};
+}
+
+void CPreviewPages::UpdateScrollBars() {
+    const QSize content = ContentSize();
+    const QSize room = viewport()->size();
+    const int line = std::max(1, static_cast<int>(std::lround(viewport()->logicalDpiY() / 5.0)));
+    QScrollBar* h = horizontalScrollBar();
+    QScrollBar* v = verticalScrollBar();
+    h->setRange(0, std::max(0, content.width() - room.width()));
+    h->setPageStep(room.width());
+    h->setSingleStep(line);
+    v->setRange(0, std::max(0, content.height() - room.height()));
+    v->setPageStep(room.height());
+    v->setSingleStep(line);
+}
+
+void CPreviewPages::paintEvent(QPaintEvent* event) {
+    QPainter painter(viewport());
+    painter.fillRect(event->rect(), kGround);
+    for (int page = FirstShownPage(); pageCount_ > 0 && page <= LastShownPage(); ++page) {
+        const QRect sheet = SheetRect(page);
+        if (sheet.adjusted(-1, -1, kShadow, kShadow).intersects(event->rect()))
+            PaintSheet(painter, page, sheet);
+    }
+}
+
+// A white sheet with a frame and a shadow, and on it the page's band as the printer prints it:
+// the painter's coordinates become the printer's pixels of the printable area.
+void CPreviewPages::PaintSheet(QPainter& painter, int page, const QRect& sheet) {
+    painter.fillRect(sheet.translated(kShadow, kShadow), kShadowColor);
+    painter.setPen(Qt::black);
+    painter.drawRect(sheet.adjusted(-1, -1, 0, 0));
+    painter.fillRect(sheet, Qt::white);
+    const double scale = Scale();
+    painter.save();
+    painter.setClipRect(sheet);
+    painter.translate(QPointF(sheet.topLeft()) + printable_.topLeft() * scale);
+    painter.scale(scale, scale);
+    view_->OnPrint(painter, page, *printer_);
+    painter.restore();
+}
+
+void CPreviewPages::resizeEvent(QResizeEvent* event) {
+    QAbstractScrollArea::resizeEvent(event);
+    UpdateScrollBars();
+}
+
+// While the pages fit the view, the wheel turns the pages; else it scrolls them.
+void CPreviewPages::wheelEvent(QWheelEvent* event) {
+    if (verticalScrollBar()->maximum() > 0) {
+        QAbstractScrollArea::wheelEvent(event);
+        return;
+    }
+    wheelDelta_ += event->angleDelta().y();
+    while (wheelDelta_ <= -kWheelNotch) {
+        wheelDelta_ += kWheelNotch;
+        ShowNext();
+    }
+    while (wheelDelta_ >= kWheelNotch) {
+        wheelDelta_ -= kWheelNotch;
+        ShowPrevious();
+    }
+    event->accept();
+}
