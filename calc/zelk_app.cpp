@@ -40,8 +40,7 @@ bool CZelkApp::InitInstance() {
     // A missing system directory is made and filled as the suite's installer did; a failure is
     // shown, and the file operations that need the directory report their own failures.
     zelk::InstallSuiteAtStart();
-    CreateWindows();
-    ConnectWindows();
+    CreateDialog();
     return true;
 }
 
@@ -62,20 +61,28 @@ bool CZelkApp::ClaimInstance() {
     return false;
 }
 
-void CZelkApp::CreateWindows() {
-    frame_ = std::make_unique<CMainFrame>();
-    dialog_ = new CLoadCalcDlg();
-    frame_->CalcDialog = dialog_;
-    frame_->View()->CalcDialog = dialog_;
+CMainFrame* CZelkApp::MainFrame() {
+    if (frame_ == nullptr)
+        CreateMainFrame();
+    return frame_.get();
 }
 
-void CZelkApp::ConnectWindows() {
+void CZelkApp::CreateDialog() {
+    dialog_ = new CLoadCalcDlg();
     connect(dialog_, &CLoadCalcDlg::Left, this, &CZelkApp::Ended);
-    connect(dialog_, &CLoadCalcDlg::PrintDetailsRequested, frame_.get(), &CMainFrame::ShowReport);
+    connect(dialog_, &CLoadCalcDlg::PrintDetailsRequested, this,
+            [this] { MainFrame()->ShowReport(); });
     connect(instance_.get(), &zelk::SingleInstance::ActivationRequested, this,
             &CZelkApp::BringDialogToFront);
+}
+
+void CZelkApp::CreateMainFrame() {
+    frame_ = std::make_unique<CMainFrame>();
+    frame_->CalcDialog = dialog_;
+    frame_->View()->CalcDialog = dialog_;
     frame_->SetCommandHandler(zelk::res::ID_FILE_PRINT_SETUP, [this] { OnFilePrintSetup(); });
-    zelk::AddListCommands(*frame_, *dialog_);
+    if (dialog_ != nullptr)
+        zelk::AddListCommands(*frame_, *dialog_);
 }
 
 void CZelkApp::BringDialogToFront() {

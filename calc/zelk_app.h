@@ -1,6 +1,6 @@
-// The application object: start-up, one instance per user, the two top-level windows (the hidden
-// print window and the calculation dialog) and how control passes between them until the
-// dialog's 退出 ends the program.
+// The application object: start-up, one instance per user, the two top-level windows (the
+// calculation dialog, and the print window made hidden when it is first needed) and how control
+// passes between them until the dialog's 退出 ends the program.
 #pragma once
 
 #include <memory>
@@ -29,7 +29,9 @@ public:
     bool InitInstance();
     int ExitCode() const { return exitCode_; }
 
-    CMainFrame* MainFrame() const { return frame_.get(); }
+    // The print window; made (hidden) at the first call, so that start-up does not wait for it
+    // and the printing system it opens.
+    CMainFrame* MainFrame();
     CLoadCalcDlg* Dialog() const;
 
 signals:
@@ -38,8 +40,8 @@ signals:
 
 private:
     bool ClaimInstance();
-    void CreateWindows();
-    void ConnectWindows();
+    void CreateDialog();
+    void CreateMainFrame();
     // A later start: the dialog comes to the front, unless it is hidden behind the print window.
     void BringDialogToFront();
     // 打印设置: the printer and paper for the next print and preview.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -33,12 +34,11 @@ class ZelkApp : public ::testing::Test {
 protected:
     void SetUp() override {
         scratch_.NameDirectories(scratch_ / "sys", scratch_ / "use");
+        printWindowsBefore_ = PrintWindowsMade();
         app_ =
             std::make_unique<CZelkApp>(QString::fromStdString((scratch_ / "zelk.lock").string()));
         ASSERT_TRUE(app_->InitInstance());
-        frame_ = app_->MainFrame();
         dlg_ = app_->Dialog();
-        ASSERT_NE(frame_, nullptr);
         ASSERT_NE(dlg_, nullptr);
         dlg_->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(dlg_));
@@ -53,20 +53,43 @@ protected:
         QTest::keyClick(edit, Qt::Key_Tab);
     }
     void Click(int id) { QTest::mouseClick(ById<QPushButton>(dlg_, id), Qt::LeftButton); }
-    QAction* Command(int id) { return frame_->findChild<QAction*>(QStringLiteral("id%1").arg(id)); }
+    // The print window, made at the first call.
+    CMainFrame* Frame() { return app_->MainFrame(); }
+    // Print windows made since the start (other tests may leave theirs until deleted).
+    int PrintWindowsMade() const {
+        int count = -printWindowsBefore_;
+        for (QWidget* window : QApplication::topLevelWidgets())
+            count += qobject_cast<CMainFrame*>(window) != nullptr ? 1 : 0;
+        return count;
+    }
+    QAction* Command(int id) {
+        return Frame()->findChild<QAction*>(QStringLiteral("id%1").arg(id));
+    }
 
     storage_test::ScratchInstall scratch_;
     std::unique_ptr<CZelkApp> app_;
-    CMainFrame* frame_ = nullptr;
     CLoadCalcDlg* dlg_ = nullptr;
+    int printWindowsBefore_ = 0;
 };
+
+TEST_F(ZelkApp, ThePrintWindowIsMadeOnlyWhenFirstNeededAndThenOnce) {
+    EXPECT_EQ(PrintWindowsMade(), 0) << "start-up does not wait for the print window";
+    Type(dlg102::kPsEdit, QStringLiteral("40"));
+    Click(dlg102::kPrintDetailsButton);
+    ASSERT_EQ(PrintWindowsMade(), 1);
+    EXPECT_TRUE(Frame()->isVisible());
+    Frame()->close();
+    Click(dlg102::kPrintDetailsButton);
+    EXPECT_EQ(PrintWindowsMade(), 1) << "the same window shows the report again";
+    EXPECT_EQ(Command(ID_FILE_EXPORT_XLSX)->isEnabled(), true) << "with the list commands";
+}
 
 TEST_F(ZelkApp, AfterStartOnlyTheDialogIsVisibleAndBothWindowsKnowIt) {
     EXPECT_TRUE(dlg_->isVisible());
-    EXPECT_FALSE(frame_->isVisible());
-    EXPECT_EQ(frame_->windowTitle(), QStringLiteral("负荷计算打印"));
-    EXPECT_EQ(frame_->CalcDialog, dlg_);
-    EXPECT_EQ(frame_->View()->CalcDialog, dlg_);
+    EXPECT_FALSE(Frame()->isVisible());
+    EXPECT_EQ(Frame()->windowTitle(), QStringLiteral("负荷计算打印"));
+    EXPECT_EQ(Frame()->CalcDialog, dlg_);
+    EXPECT_EQ(Frame()->View()->CalcDialog, dlg_);
 }
 
 TEST_F(ZelkApp, PrintDetailsCalculatesHidesTheDialogAndShowsTheFrameMaximized) {
@@ -74,19 +97,19 @@ TEST_F(ZelkApp, PrintDetailsCalculatesHidesTheDialogAndShowsTheFrameMaximized) {
     Type(dlg102::kKxEdit, QStringLiteral("0.5"));
     Click(dlg102::kPrintDetailsButton);
     EXPECT_FALSE(dlg_->isVisible());
-    EXPECT_TRUE(frame_->isVisible());
-    EXPECT_TRUE(frame_->isMaximized());
+    EXPECT_TRUE(Frame()->isVisible());
+    EXPECT_TRUE(Frame()->isMaximized());
     EXPECT_DOUBLE_EQ(dlg_->Groups.at(0)->Pjs, 20.0) << "calculated before it is shown";
 }
 
 TEST_F(ZelkApp, EveryPrintDetailsShowsTheFrameMaximizedWhateverItsSizeWhenClosed) {
     Click(dlg102::kPrintDetailsButton);
-    frame_->showNormal();
-    frame_->resize(300, 200);
-    frame_->close();
-    ASSERT_FALSE(frame_->isVisible());
+    Frame()->showNormal();
+    Frame()->resize(300, 200);
+    Frame()->close();
+    ASSERT_FALSE(Frame()->isVisible());
     Click(dlg102::kPrintDetailsButton);
-    EXPECT_TRUE(frame_->isMaximized());
+    EXPECT_TRUE(Frame()->isMaximized());
 }
 
 TEST_F(ZelkApp, ClosingTheFrameBringsTheDialogBackUnchanged) {
@@ -94,8 +117,8 @@ TEST_F(ZelkApp, ClosingTheFrameBringsTheDialogBackUnchanged) {
     Type(dlg102::kPsEdit, QStringLiteral("12.5"));
     Click(dlg102::kPrintDetailsButton);
     const QString shownPjs = Edit(dlg102::kPjsEdit)->text();
-    frame_->close();
-    EXPECT_FALSE(frame_->isVisible());
+    Frame()->close();
+    EXPECT_FALSE(Frame()->isVisible());
     EXPECT_TRUE(dlg_->isVisible());
     EXPECT_EQ(Edit(dlg102::kGroupCountEdit)->text(), QStringLiteral("3"));
     EXPECT_EQ(Edit(dlg102::kPsEdit)->text(), QStringLiteral("12.5"));
@@ -108,7 +131,7 @@ TEST_F(ZelkApp, ExitInTheFramesMenuGoesBackToTheDialogAndDoesNotEndTheProgram) {
     Click(dlg102::kPrintDetailsButton);
     Command(ID_APP_EXIT)->trigger();
     EXPECT_EQ(ended.count(), 0);
-    EXPECT_FALSE(frame_->isVisible());
+    EXPECT_FALSE(Frame()->isVisible());
     EXPECT_TRUE(dlg_->isVisible());
 }
 
@@ -123,12 +146,12 @@ TEST_F(ZelkApp, ResultsThatCannotBeCalculatedAreNamedAndTheFrameStaysHidden) {
     zelk::test::MessageBoxAnswerer answer;
     Click(dlg102::kPrintDetailsButton);
     EXPECT_EQ(answer.Texts().size(), 1);
-    EXPECT_FALSE(frame_->isVisible());
+    EXPECT_FALSE(Frame()->isVisible());
     EXPECT_TRUE(dlg_->isVisible());
 }
 
 TEST_F(ZelkApp, TheFramesMenuHoldsItsFourCommandsWithCtrlP) {
-    QMenuBar* bar = frame_->menuBar();
+    QMenuBar* bar = Frame()->menuBar();
     ASSERT_EQ(bar->actions().size(), 1);
     EXPECT_EQ(bar->actions()[0]->text(), QStringLiteral("文件(&F)"));
     QStringList items;
@@ -142,7 +165,7 @@ TEST_F(ZelkApp, TheFramesMenuHoldsItsFourCommandsWithCtrlP) {
 
 TEST_F(ZelkApp, StatusBarSaysReadyAndACommandsPromptWhileItsItemIsHighlighted) {
     Click(dlg102::kPrintDetailsButton);
-    QStatusBar* bar = frame_->StatusBar();
+    QStatusBar* bar = Frame()->StatusBar();
     EXPECT_EQ(bar->objectName(), QStringLiteral("id59393"));
     EXPECT_EQ(ById<QLabel>(bar, ID_SEPARATOR)->text(), QStringLiteral("就绪"));
     EXPECT_EQ(ById<QLabel>(bar, ID_INDICATOR_CAPS)->text(), QStringLiteral("大写"));
@@ -156,7 +179,7 @@ TEST_F(ZelkApp, StatusBarSaysReadyAndACommandsPromptWhileItsItemIsHighlighted) {
          {Prompt{ID_FILE_PRINT, "打印活动文档"}, Prompt{ID_FILE_PRINT_PREVIEW, "显示整页"},
           Prompt{ID_FILE_PRINT_SETUP, "改变打印机及打印选项"},
           Prompt{ID_APP_EXIT, "退出应用程序；提示保存文档"}}) {
-        Command(p.Command)->showStatusText(frame_);
+        Command(p.Command)->showStatusText(Frame());
         EXPECT_EQ(bar->currentMessage(), QString::fromUtf8(p.Text)) << p.Command;
     }
     bar->clearMessage();
@@ -177,6 +200,6 @@ TEST_F(ZelkApp, PrintSetUpOpensOnThePrinterThatPrintAndPreviewUse) {
     Command(ID_FILE_PRINT_SETUP)->trigger();
     EXPECT_EQ(title, QStringLiteral("打印设置"));
     EXPECT_EQ(okText, QStringLiteral("确定"));
-    EXPECT_EQ(printer, &frame_->Printer());
+    EXPECT_EQ(printer, &Frame()->Printer());
 }
 }  // namespace
