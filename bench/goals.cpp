@@ -88,7 +88,7 @@ const std::vector<Goal>& Goals() {
                Cpu("BM_FirstReportPage/32764"), 200e-3),
         Relative("Print window's view, one screen, 32764 groups (1.5x at 10)", "ms",
                  Cpu("BM_PaintViewScreen/32764"), Cpu("BM_PaintViewScreen/10"), 1.5),
-        AtMost("Preview until its first page shows, 32764 groups", "ms",
+        AtMost("Preview until its first page is drawn, 32764 groups", "ms",
                Wall("BM_PreviewFirstPage/32764"), 200e-3),
         Relative("Peak memory, 32764 groups (1.5x at 1 group + 10 MB)", "MB",
                  Counter("BM_PeakMemory/32764", "peak_rss_bytes"),

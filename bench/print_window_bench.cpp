@@ -1,5 +1,5 @@
 // The print window with many groups: its view painting one screen into an image, as against 10
-// groups, and the preview until it shows its first page.
+// groups, and the preview until its first page is drawn.
 #include <benchmark/benchmark.h>
 
 #include <QImage>
@@ -10,6 +10,7 @@
 #include "bench/calc_fixture.h"
 #include "calc/load_calc_dlg.h"
 #include "output/main_frame.h"
+#include "output/preview_pages.h"
 #include "output/preview_view.h"
 #include "output/zelk_view.h"
 #include "platform/command_actions.h"
@@ -64,13 +65,15 @@ BENCHMARK(BM_PaintViewScreen)
     ->Arg(zelk::kMaxGroupCount)
     ->Unit(benchmark::kMillisecond);
 
-// 打印预览 until the preview shows, then back to the view with Esc (not measured).
+// 打印预览 until the preview shows and its first page is drawn (its pages' view painted into an
+// image of the view's size), then back to the view with Esc (not measured).
 void BM_PreviewFirstPage(benchmark::State& state) {
     PrintWindowFixture window(static_cast<int>(state.range(0)));
     if (!window.Shown()) {
         state.SkipWithError("the print window did not show");
         return;
     }
+    QImage image;
     for (auto _ : state) {
         window.Frame().Commands().Run(zelk::res::ID_FILE_PRINT_PREVIEW);
         QCoreApplication::processEvents();
@@ -78,18 +81,21 @@ void BM_PreviewFirstPage(benchmark::State& state) {
             state.SkipWithError("the preview did not show");
             return;
         }
+        QWidget* pages = window.Frame().Preview()->Pages().viewport();
+        image = QImage(pages->size(), QImage::Format_ARGB32_Premultiplied);
+        pages->render(&image);
         state.PauseTiming();
         QTest::keyClick(window.Frame().Preview(), Qt::Key_Escape);
         QCoreApplication::processEvents();
         state.ResumeTiming();
     }
+    state.counters["width"] = image.width();
+    state.counters["height"] = image.height();
 }
-// One preview per repetition: at 32764 groups one takes many seconds.
 BENCHMARK(BM_PreviewFirstPage)
     ->Apply(zelk::bench::BestOfRuns)
     ->Arg(10)
     ->Arg(zelk::kMaxGroupCount)
-    ->Iterations(1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
