@@ -229,7 +229,7 @@ void CMainFrame::OnFilePrintPreview() {
                 SetIdleMessage(text);
         });
     }
-    // Drawn before it shows, so that showing it does not draw the pages a second time.
+    // The current results and printer set-up; pages are drawn only as they are shown.
     preview_->Refresh();
     stack_->setCurrentWidget(preview_);
     menuBar()->hide();

@@ -63,9 +63,22 @@ void CPreviewPages::SetCurrentPage(int page) {
     if (page == currentPage_)
         return;
     currentPage_ = page;
-    verticalScrollBar()->setValue(0);
+    ScrollToFirstShown();
     viewport()->update();
     emit ShownPagesChanged();
+}
+
+// New pages are shown from the top of the first of them: page 1 alone stands on the right.
+void CPreviewPages::ScrollToFirstShown() {
+    verticalScrollBar()->setValue(0);
+    horizontalScrollBar()->setValue(FirstShownLeft());
+}
+
+// The horizontal scroll position that shows the first page shown from its left edge.
+int CPreviewPages::FirstShownLeft() const {
+    if (PageInSlot(0) != 0)
+        return 0;
+    return std::min(horizontalScrollBar()->maximum(), SheetSize().width() + kGap);
 }
 
 int CPreviewPages::FirstShownPage() const {
@@ -95,6 +108,7 @@ void CPreviewPages::SetTwoPages(bool two) {
         return;
     twoPages_ = two;
     UpdateScrollBars();
+    ScrollToFirstShown();
     viewport()->update();
     emit ShownPagesChanged();
 }
@@ -103,12 +117,24 @@ void CPreviewPages::SetZoomLevel(int level) {
     level = std::clamp(level, 0, kMaxZoomLevel);
     if (level == zoomLevel_)
         return;
-    const double x = CentreOf(horizontalScrollBar());
-    const double y = CentreOf(verticalScrollBar());
+    // Where the pages were wholly in view, the view goes to the top of the first shown; where
+    // they were scrolled, it keeps what it centred on.
+    QScrollBar* h = horizontalScrollBar();
+    QScrollBar* v = verticalScrollBar();
+    const bool scrolledAcross = h->maximum() > 0;
+    const bool scrolledDown = v->maximum() > 0;
+    const double x = CentreOf(h);
+    const double y = CentreOf(v);
     zoomLevel_ = level;
     UpdateScrollBars();
-    CentreOn(horizontalScrollBar(), x);
-    CentreOn(verticalScrollBar(), y);
+    if (scrolledAcross)
+        CentreOn(h, x);
+    else
+        h->setValue(FirstShownLeft());
+    if (scrolledDown)
+        CentreOn(v, y);
+    else
+        v->setValue(0);
     viewport()->update();
 }
 

@@ -26,7 +26,8 @@ public:
     int PageCount() const { return pageCount_; }
     // From 1; 1 also while there are no pages.
     int CurrentPage() const { return currentPage_; }
-    // Makes `page` (cut to the pages there are) the current one, shown from its top.
+    // Makes `page` (cut to the pages there are) the current one, shown from its top; of a pair,
+    // the left page first.
     void SetCurrentPage(int page);
     // The pages shown: the current one, or the facing pair that holds it.
     int FirstShownPage() const;
@@ -64,6 +65,8 @@ private:
     QSize ContentSize() const;
     QPoint ContentOrigin() const;
     void UpdateScrollBars();
+    void ScrollToFirstShown();
+    int FirstShownLeft() const;
     void PaintSheet(QPainter& painter, int page, const QRect& sheet);
 
     QPrinter* printer_;

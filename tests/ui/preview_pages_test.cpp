@@ -293,6 +293,26 @@ TEST_F(PreviewPages, TheArrowKeysScrollALargePageToItsBottomAndRightEdge) {
     EXPECT_EQ(Pages().CurrentPage(), 2) << "scrolling keeps the page";
 }
 
+TEST_F(PreviewPages, AZoomedPairIsShownFromItsFirstPage) {
+    Command(ID_PREVIEW_NUMPAGE);
+    Zoom(2);
+    const int width = Viewport()->width();
+    const auto acrossInView = [&](int page) {
+        const QRect sheet = Pages().SheetRect(page);
+        return sheet.width() < width && sheet.left() >= 0 && sheet.right() < width;
+    };
+    ASSERT_GT(Pages().horizontalScrollBar()->maximum(), 0) << "the pair is wider than the view";
+    EXPECT_TRUE(acrossInView(1)) << "page 1, alone on the right";
+    QTest::keyClick(frame_->Preview(), Qt::Key_PageDown);
+    EXPECT_TRUE(acrossInView(2)) << "page 2, on the left";
+    EXPECT_EQ(Pages().verticalScrollBar()->value(), 0);
+    EXPECT_LT(SheetDistance(Screen(), 2, 2), kSamePage);
+}
+
+TEST_F(PreviewPages, ThePagesAreNamedAsTheCommandThatShowsThem) {
+    EXPECT_EQ(Pages().accessibleName(), QStringLiteral("打印预览"));
+}
+
 struct WheelCase {
     const char* name;
     int zoomLevel;
