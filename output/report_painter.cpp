@@ -20,6 +20,7 @@
 #include "output/report_file.h"
 #include "output/report_geometry.h"
 #include "output/report_pages.h"
+#include "output/whole_pixels.h"
 #include "platform/file_choice.h"
 
 namespace zelk {
@@ -67,12 +68,14 @@ QPen LinePen(const QPaintDevice& device) {
     return QPen(Qt::black, std::max(1.0, std::round(device.logicalDpiY() / 100.0)));
 }
 
+// The frame is drawn unfilled: every surface the report goes on (the view, paper, a PDF page, the
+// preview's sheet) is white already, and filling the frame would paint the whole screen once more
+// whenever the groups fill it.
 void DrawFrame(QPainter& painter, const ReportMapping& m, const report::ReportFrame& frame) {
-    painter.setBrush(Qt::white);
-    painter.drawRect(m.Map(frame.Frame));
-    painter.setBrush(Qt::NoBrush);
+    AxisLines lines(painter);
+    lines.Outline(m.Map(frame.Frame));
     for (const report::Line& line : frame.Lines)
-        painter.drawLine(m.Map(line.From), m.Map(line.To));
+        lines.Line(m.Map(line.From), m.Map(line.To));
 }
 
 void DrawTitle(QPainter& painter, const ReportMapping& m, const report::ReportFrame& frame) {
@@ -84,8 +87,10 @@ void DrawTitle(QPainter& painter, const ReportMapping& m, const report::ReportFr
 
 // The numbers of a drawing as one run of glyphs: each cell that holds only digits, a point and a
 // minus sign, and fits its box, is placed where drawText would centre it, from the font's own
-// glyphs and advances, without shaping its text anew; the run is drawn in one call. Shaping each
-// text is most of the cost of a screen full of numbers.
+// glyphs and advances, without shaping its text anew. Glyphs start on whole pixels, so that each
+// has one look; where the painter paints into an image they are stamped straight into its pixels
+// (output/whole_pixels.h), elsewhere the run is drawn in one call. Shaping each text, and then
+// blending each glyph pixel by pixel, is most of the cost of a screen full of numbers.
 class NumberRun {
 public:
     // Every cell is left to drawText when `use` is false.
@@ -95,14 +100,12 @@ public:
         raw_ = QRawFont::fromFont(QFont(font, device));
         if (!raw_.isValid())
             return;
-        const QList<quint32> glyphs = raw_.glyphIndexesForString(QString::fromLatin1(kChars));
-        if (glyphs.size() != kCount || glyphs.contains(0u))
+        glyphTable_ = raw_.glyphIndexesForString(QString::fromLatin1(kChars));
+        if (glyphTable_.size() != kCount || glyphTable_.contains(0u))
             return;
-        const QList<QPointF> advances = raw_.advancesForGlyphIndexes(glyphs);
-        for (int i = 0; i < kCount; ++i) {
-            glyphTable_[i] = glyphs[i];
+        const QList<QPointF> advances = raw_.advancesForGlyphIndexes(glyphTable_);
+        for (int i = 0; i < kCount; ++i)
             advances_[i] = advances[i].x();
-        }
         ok_ = true;
     }
 
@@ -122,23 +125,38 @@ public:
         if (width > box.width())
             return false;  // drawText cuts it at the box's edges
         double x = box.left() + (box.width() - width) / 2;
-        const double baseline =
-            box.top() + (box.height() - (raw_.ascent() + raw_.descent())) / 2 + raw_.ascent();
+        const int baseline = static_cast<int>(std::lround(
+            box.top() + (box.height() - (raw_.ascent() + raw_.descent())) / 2 + raw_.ascent()));
         for (std::size_t i = 0; i < text.size(); ++i) {
-            glyphs_.push_back(glyphTable_[indexes[i]]);
-            positions_.push_back(QPointF(x, baseline));
+            glyphs_.push_back(
+                {static_cast<int>(indexes[i]), QPoint(static_cast<int>(std::lround(x)), baseline)});
             x += advances_[indexes[i]];
         }
         return true;
     }
 
     void Draw(QPainter& painter) const {
-        if (glyphs_.isEmpty())
+        if (glyphs_.empty())
             return;
+        const StampTarget target = StampTargetOf(painter);
+        if (target.Image != nullptr) {
+            const std::vector<GlyphMask>& masks = GlyphMasks(raw_, glyphTable_);
+            if (!masks.empty()) {
+                for (const PlacedGlyph& g : glyphs_)
+                    StampGlyph(target, masks[static_cast<std::size_t>(g.Char)], g.Origin);
+                return;
+            }
+        }
+        QList<quint32> indexes;
+        QList<QPointF> positions;
+        for (const PlacedGlyph& g : glyphs_) {
+            indexes.push_back(glyphTable_[g.Char]);
+            positions.push_back(QPointF(g.Origin));
+        }
         QGlyphRun run;
         run.setRawFont(raw_);
-        run.setGlyphIndexes(glyphs_);
-        run.setPositions(positions_);
+        run.setGlyphIndexes(indexes);
+        run.setPositions(positions);
         painter.drawGlyphRun(QPointF(0, 0), run);
     }
 
@@ -147,12 +165,16 @@ private:
     static constexpr int kCount = 12;
     static constexpr std::size_t kMaxLength = 32;
 
+    struct PlacedGlyph {
+        int Char;       // in kChars
+        QPoint Origin;  // on the baseline, in the painter's pixels
+    };
+
     QRawFont raw_;
-    quint32 glyphTable_[kCount] = {};
+    QList<quint32> glyphTable_;
     double advances_[kCount] = {};
     bool ok_ = false;
-    QList<quint32> glyphs_;
-    QList<QPointF> positions_;
+    std::vector<PlacedGlyph> glyphs_;
 };
 
 // Centred both ways; Qt cuts a text wider than its rectangle at the rectangle's edges.

@@ -3,6 +3,7 @@
 #include "output/report_painter.h"
 
 #include <algorithm>
+#include <array>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -71,9 +72,26 @@ TEST(ReportPainter, ATextWiderThanItsCellStaysCentredAndIsCutAtBothEdges) {
     EXPECT_FALSE(InkInColumns(image, 175, 190, y0, y1)) << "nothing spills into column 2";
 }
 
-// The numbers are laid out without shaping each text; they must look exactly as drawText draws
-// them, centred in their cells, on every resolution.
-TEST(ReportPainter, NumbersLookAsDrawTextDrawsThem) {
+// The ink's bounding box in the rectangle: left, top, right, bottom; all -1 without ink.
+std::array<int, 4> InkBox(const QImage& image, const QRect& area) {
+    std::array<int, 4> box = {-1, -1, -1, -1};
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            if (qGray(image.pixel(x, y)) >= 160)
+                continue;
+            if (box[0] < 0)
+                box = {x, y, x, y};
+            box = {std::min(box[0], x), std::min(box[1], y), std::max(box[2], x),
+                   std::max(box[3], y)};
+        }
+    }
+    return box;
+}
+
+// The numbers are laid out without shaping each text and start on whole pixels; each must stand
+// where drawText centres it, within the pixel that the rounding may move it, on every
+// resolution.
+TEST(ReportPainter, NumbersStandWhereDrawTextCentresThem) {
     const Calculated calc(6);
     const ReportTotals totals = calc.Totals();
     for (int dpi : {96, 300}) {
@@ -99,8 +117,14 @@ TEST(ReportPainter, NumbersLookAsDrawTextDrawsThem) {
                 painter.drawText(box, Qt::AlignCenter | Qt::TextSingleLine,
                                  QString::fromStdString(texts[column]));
                 const QRect inside = box.toAlignedRect().adjusted(3, 3, -3, -3);
-                EXPECT_EQ(drawn.copy(inside), expected.copy(inside))
-                    << dpi << " dpi, row " << row << ", column " << column << ": " << texts[column];
+                const std::array<int, 4> want = InkBox(expected, inside);
+                const std::array<int, 4> got = InkBox(drawn, inside);
+                ASSERT_GE(want[0], 0) << texts[column];
+                for (int side = 0; side < 4; ++side) {
+                    EXPECT_NEAR(got[side], want[side], 1)
+                        << dpi << " dpi, row " << row << ", column " << column << ": "
+                        << texts[column] << ", side " << side;
+                }
             }
         }
     }
