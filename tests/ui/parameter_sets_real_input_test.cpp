@@ -10,6 +10,7 @@
 
 #include "calc/load_calc_dlg.h"
 #include "res/templates/dlg_102_ids.h"
+#include "res/templates/dlg_137_ids.h"
 #include "storage/oxlin_dp_data.h"
 #include "tests/support/main_dialog_on_screen.h"
 #include "tests/support/message_boxes.h"
@@ -21,6 +22,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace zelk::res::dlg102;
+namespace dlg137 = zelk::res::dlg137;
 using storage_test::ScratchInstall;
 using zelk::test::ById;
 using zelk::test::ModalScript;
@@ -83,10 +85,21 @@ TEST_F(ParameterSetsRealInput, SavedByMouseReadBackByKeyboard) {
     {
         // Focus starts on 取消 (确认 is disabled while nothing is chosen); Tab reaches the list,
         // whose first name then has the focus frame; Space chooses it, Enter presses 确认.
-        ModalScript script({[](QWidget* modal) {
+        // Each key waits for the one before to be handled: under load the server may deliver a
+        // key before the dialog has acted on the last.
+        ModalScript script({[this](QWidget* modal) {
             ASSERT_TRUE(QTest::qWaitForWindowActive(modal));
+            ASSERT_TRUE(WaitFor([&] {
+                return QApplication::focusWidget() ==
+                       ById<QPushButton>(modal, dlg137::kCancelButton);
+            }));
             RealInput::Key(QStringLiteral("Tab"));
+            ASSERT_TRUE(WaitFor([&] {
+                return QApplication::focusWidget() == ById<QWidget>(modal, dlg137::kNameList);
+            }));
             RealInput::Key(QStringLiteral("space"));
+            ASSERT_TRUE(
+                WaitFor([&] { return ById<QPushButton>(modal, dlg137::kOkButton)->isEnabled(); }));
             RealInput::Key(QStringLiteral("Return"));
         }});
         ASSERT_TRUE(RealInput::Click(ById<QPushButton>(dlg_, kReadParametersButton)));
