@@ -1,16 +1,22 @@
 #include "platform/single_instance.h"
 
+#include <cerrno>
+#include <cstddef>
+#include <cstring>
 #include <fcntl.h>
+#include <optional>
+#include <poll.h>
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/types.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <QCryptographicHash>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QLocalServer>
-#include <QLocalSocket>
+#include <QSocketNotifier>
 #include <QStandardPaths>
 #include <QThread>
 
@@ -21,6 +27,8 @@ constexpr char kActivate[] = "activate\n";
 constexpr char kDone[] = "ok\n";
 constexpr int kAnswerMs = 5000;
 constexpr unsigned long kRetryMs = 50;
+// A request is one short line; anything longer is not ours.
+constexpr qsizetype kLongestRequest = 64;
 
 QString DefaultLockPath() {
     // Qt makes the runtime directory when it is missing, private to the user.
@@ -28,14 +36,113 @@ QString DefaultLockPath() {
     return QDir(dir).filePath(QStringLiteral("zelk.lock"));
 }
 
+// A name in the abstract namespace: a zero byte, then the name's bytes without a terminator
+// (the form that Qt's local sockets use too, so either side may be one).
+struct AbstractAddress {
+    sockaddr_un Address{};
+    socklen_t Size = 0;
+};
+
+std::optional<AbstractAddress> AddressOf(const QString& name) {
+    const QByteArray bytes = name.toUtf8();
+    AbstractAddress a;
+    if (static_cast<std::size_t>(bytes.size()) + 1 > sizeof(a.Address.sun_path))
+        return std::nullopt;
+    a.Address.sun_family = AF_UNIX;
+    std::memcpy(a.Address.sun_path + 1, bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    a.Size = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + bytes.size());
+    return a;
+}
+
+// A descriptor that is closed when it goes out of scope.
+class OwnedFd {
+public:
+    explicit OwnedFd(int fd) : fd_(fd) {}
+    ~OwnedFd() {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    OwnedFd(const OwnedFd&) = delete;
+    OwnedFd& operator=(const OwnedFd&) = delete;
+    int Get() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+int NewSocket() {
+    return ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+}
+
 // Only a process of the same user may ask, and be asked: the abstract namespace is shared by all.
-bool PeerIsSameUser(const QLocalSocket& socket) {
+bool PeerIsSameUser(int fd) {
     ucred peer{};
     socklen_t size = sizeof(peer);
-    const int fd = static_cast<int>(socket.socketDescriptor());
     if (fd < 0 || getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0)
         return false;
     return peer.uid == getuid();
+}
+
+// Until the socket is ready for `events` or the deadline has passed.
+bool WaitFor(int fd, short events, const QDeadlineTimer& deadline) {
+    for (;;) {
+        pollfd watched{fd, events, 0};
+        const int ready = ::poll(&watched, 1, static_cast<int>(deadline.remainingTime()));
+        if (ready > 0)
+            return true;
+        if (ready == 0 || errno != EINTR)
+            return false;
+    }
+}
+
+bool Connect(int fd, const AbstractAddress& address, const QDeadlineTimer& deadline) {
+    if (::connect(fd, reinterpret_cast<const sockaddr*>(&address.Address), address.Size) == 0)
+        return true;
+    // A full backlog (EAGAIN) or no listener yet: the caller tries again.
+    if (errno != EINPROGRESS || !WaitFor(fd, POLLOUT, deadline))
+        return false;
+    int error = 0;
+    socklen_t size = sizeof(error);
+    return getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &size) == 0 && error == 0;
+}
+
+bool SendAll(int fd, QByteArrayView bytes, const QDeadlineTimer& deadline) {
+    while (!bytes.isEmpty()) {
+        const ssize_t sent =
+            ::send(fd, bytes.data(), static_cast<std::size_t>(bytes.size()), MSG_NOSIGNAL);
+        if (sent > 0) {
+            bytes = bytes.sliced(sent);
+            continue;
+        }
+        if (sent < 0 && errno == EINTR)
+            continue;
+        if (sent < 0 && errno == EAGAIN && WaitFor(fd, POLLOUT, deadline))
+            continue;
+        return false;
+    }
+    return true;
+}
+
+// The first line the peer sends (with its line end); empty if none comes in time.
+QByteArray ReceiveLine(int fd, const QDeadlineTimer& deadline) {
+    QByteArray received;
+    while (!received.contains('\n')) {
+        if (received.size() > kLongestRequest)
+            return {};
+        char buffer[64];
+        const ssize_t got = ::recv(fd, buffer, sizeof(buffer), 0);
+        if (got > 0) {
+            received.append(buffer, got);
+        } else if (got < 0 && errno == EINTR) {
+            continue;
+        } else if (got < 0 && errno == EAGAIN) {
+            if (!WaitFor(fd, POLLIN, deadline))
+                return {};
+        } else {
+            return {};  // closed before a whole line came
+        }
+    }
+    return received.left(received.indexOf('\n') + 1);
 }
 
 }  // namespace
@@ -44,6 +151,11 @@ SingleInstance::SingleInstance(QString lockPath, QObject* parent)
     : QObject(parent), lockPath_(lockPath.isEmpty() ? DefaultLockPath() : std::move(lockPath)) {}
 
 SingleInstance::~SingleInstance() {
+    while (!requests_.empty())
+        Drop(requests_.begin()->first);
+    incoming_.reset();
+    if (serverFd_ >= 0)
+        ::close(serverFd_);
     if (lockFd_ >= 0)
         ::close(lockFd_);
 }
@@ -85,56 +197,83 @@ bool SingleInstance::TryLock() {
 }
 
 void SingleInstance::Listen() {
-    server_ = new QLocalServer(this);
-    server_->setSocketOptions(QLocalServer::AbstractNamespaceOption);
-    connect(server_, &QLocalServer::newConnection, this, &SingleInstance::OnNewConnection);
-    if (!server_->listen(SocketName()))
-        qWarning("zelk: later starts cannot reach this instance: %s",
-                 qPrintable(server_->errorString()));
+    const std::optional<AbstractAddress> address = AddressOf(SocketName());
+    serverFd_ = NewSocket();
+    if (!address || serverFd_ < 0 ||
+        ::bind(serverFd_, reinterpret_cast<const sockaddr*>(&address->Address), address->Size) !=
+            0 ||
+        ::listen(serverFd_, 50) != 0) {
+        qWarning("zelk: later starts cannot reach this instance: %s", std::strerror(errno));
+        return;
+    }
+    incoming_ = std::make_unique<QSocketNotifier>(serverFd_, QSocketNotifier::Read);
+    connect(incoming_.get(), &QSocketNotifier::activated, this, &SingleInstance::OnNewConnection);
 }
 
 bool SingleInstance::AskRunningInstance() {
-    QLocalSocket socket;
-    socket.setSocketOptions(QLocalSocket::AbstractNamespaceOption);
-    socket.connectToServer(SocketName());
-    if (!socket.waitForConnected(kAnswerMs) || !PeerIsSameUser(socket))
-        return false;
-    socket.write(kActivate);
-    if (!socket.waitForBytesWritten(kAnswerMs))
+    const std::optional<AbstractAddress> address = AddressOf(SocketName());
+    const OwnedFd socket(NewSocket());
+    const QDeadlineTimer deadline(kAnswerMs);
+    if (!address || socket.Get() < 0 || !Connect(socket.Get(), *address, deadline) ||
+        !PeerIsSameUser(socket.Get()) || !SendAll(socket.Get(), kActivate, deadline))
         return false;
     // The answer comes once the running instance has acted on the request.
-    while (!socket.canReadLine()) {
-        if (!socket.waitForReadyRead(kAnswerMs))
-            return false;
-    }
-    return socket.readLine() == QByteArray(kDone);
+    return ReceiveLine(socket.Get(), deadline) == QByteArrayView(kDone);
 }
 
 void SingleInstance::OnNewConnection() {
-    while (QLocalSocket* socket = server_->nextPendingConnection()) {
-        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        if (!PeerIsSameUser(*socket)) {
-            socket->abort();
+    for (;;) {
+        const int fd = ::accept4(serverFd_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+        if (fd < 0)
+            return;  // none left (EAGAIN), or one that gave up while waiting
+        if (!PeerIsSameUser(fd)) {
+            ::close(fd);
             continue;
         }
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { OnRequest(socket); });
+        auto* readable = new QSocketNotifier(fd, QSocketNotifier::Read, this);
+        requests_[fd] = Request{readable, {}};
+        connect(readable, &QSocketNotifier::activated, this, [this, fd] { OnReadable(fd); });
     }
 }
 
-void SingleInstance::OnRequest(QLocalSocket* socket) {
-    if (!socket->canReadLine()) {
-        // A request is one short line; anything longer is not ours.
-        if (socket->bytesAvailable() > 64)
-            socket->abort();
+void SingleInstance::OnReadable(int fd) {
+    const auto found = requests_.find(fd);
+    if (found == requests_.end())
+        return;
+    QByteArray& received = found->second.Received;
+    char buffer[64];
+    const ssize_t got = ::recv(fd, buffer, sizeof(buffer), 0);
+    if (got < 0 && (errno == EAGAIN || errno == EINTR))
+        return;
+    if (got <= 0) {
+        Drop(fd);
         return;
     }
-    if (socket->readLine() != QByteArray(kActivate)) {
-        socket->abort();
+    received.append(buffer, got);
+    if (!received.contains('\n')) {
+        if (received.size() > kLongestRequest)
+            Drop(fd);
+        return;
+    }
+    if (received != QByteArrayView(kActivate)) {
+        Drop(fd);
         return;
     }
     emit ActivationRequested();
-    socket->write(kDone);
-    socket->disconnectFromServer();
+    // A few bytes into an empty socket buffer: they go at once.
+    ::send(fd, kDone, std::strlen(kDone), MSG_NOSIGNAL | MSG_DONTWAIT);
+    Drop(fd);
+}
+
+void SingleInstance::Drop(int fd) {
+    const auto found = requests_.find(fd);
+    if (found == requests_.end())
+        return;
+    // The watch may be the sender of the signal being handled: it goes once that has returned.
+    found->second.Readable->setEnabled(false);
+    found->second.Readable->deleteLater();
+    requests_.erase(found);
+    ::close(fd);
 }
 
 }  // namespace zelk

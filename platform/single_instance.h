@@ -2,16 +2,19 @@
 // user's runtime directory and listens on a local socket in the abstract namespace; a later start
 // finds the lock taken, asks the running instance through the socket to come to the front, and
 // ends. The kernel drops both with the process, so a crashed instance leaves nothing stale, and
-// the lock decides between two starts at the same moment.
+// the lock decides between two starts at the same moment. The socket is a plain Unix stream
+// socket watched by the event loop, so that start-up loads no network library.
 #pragma once
 
 #include <chrono>
+#include <map>
+#include <memory>
 
+#include <QByteArray>
 #include <QObject>
 #include <QString>
 
-class QLocalServer;
-class QLocalSocket;
+class QSocketNotifier;
 
 namespace zelk {
 
@@ -42,15 +45,24 @@ signals:
     void ActivationRequested();
 
 private:
+    // A later start's connection: what it has sent so far, and the watch on its socket.
+    struct Request {
+        QSocketNotifier* Readable = nullptr;  // a child of this object
+        QByteArray Received;
+    };
+
     bool TryLock();
     void Listen();
     bool AskRunningInstance();
     void OnNewConnection();
-    void OnRequest(QLocalSocket* socket);
+    void OnReadable(int fd);
+    void Drop(int fd);
 
     QString lockPath_;
     int lockFd_ = -1;
-    QLocalServer* server_ = nullptr;
+    int serverFd_ = -1;
+    std::unique_ptr<QSocketNotifier> incoming_;
+    std::map<int, Request> requests_;
 };
 
 }  // namespace zelk

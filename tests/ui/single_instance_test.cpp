@@ -1,6 +1,7 @@
 // One instance per user, across real processes of the program: a second start hands over and
 // ends with status 0, a killed instance leaves nothing that stops the next start, and of two
-// starts at the same moment exactly one stays.
+// starts at the same moment exactly one stays. And within one process, what the instance makes of
+// what arrives on its socket: only the one request line of the same user brings it to the front.
 #include "platform/single_instance.h"
 
 #include <gtest/gtest.h>
@@ -11,10 +12,79 @@
 #include <QLocalSocket>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QThread>
 
 namespace {
+
+struct Arrival {
+    const char* Name;
+    std::vector<QByteArray> Writes;  // what a peer sends, one write after another; none: it closes
+    bool Activates;                  // the instance comes to the front and answers "ok"
+};
+
+class InstanceSocket : public ::testing::TestWithParam<Arrival> {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(runtime_.isValid());
+        ASSERT_EQ(instance_.ClaimInstance(), zelk::SingleInstance::Claim::First);
+    }
+
+    std::unique_ptr<QLocalSocket> Connect() {
+        auto socket = std::make_unique<QLocalSocket>();
+        socket->setSocketOptions(QLocalSocket::AbstractNamespaceOption);
+        socket->connectToServer(instance_.SocketName());
+        EXPECT_TRUE(socket->waitForConnected(2000));
+        return socket;
+    }
+
+    // Lets the instance handle what arrived until the peer is answered or dropped.
+    static QByteArray AnswerTo(QLocalSocket& peer) {
+        QByteArray answer;
+        QDeadlineTimer deadline(5000);
+        while (peer.state() == QLocalSocket::ConnectedState && !deadline.hasExpired()) {
+            QTest::qWait(5);
+            answer += peer.readAll();
+        }
+        return answer + peer.readAll();
+    }
+
+    QTemporaryDir runtime_;
+    zelk::SingleInstance instance_{runtime_.filePath(QStringLiteral("zelk.lock"))};
+};
+
+TEST_P(InstanceSocket, OnlyTheWholeRequestLineBringsTheInstanceToTheFront) {
+    QSignalSpy activated(&instance_, &zelk::SingleInstance::ActivationRequested);
+    std::unique_ptr<QLocalSocket> peer = Connect();
+    for (const QByteArray& bytes : GetParam().Writes) {
+        peer->write(bytes);
+        ASSERT_TRUE(peer->waitForBytesWritten(2000));
+        QTest::qWait(10);  // each part arrives on its own
+    }
+    if (GetParam().Writes.empty())
+        peer->disconnectFromServer();
+    const QByteArray answer = AnswerTo(*peer);
+    EXPECT_EQ(activated.count(), GetParam().Activates ? 1 : 0);
+    EXPECT_EQ(answer, GetParam().Activates ? QByteArray("ok\n") : QByteArray());
+    EXPECT_EQ(peer->state(), QLocalSocket::UnconnectedState) << "the peer is not kept";
+
+    // Whatever came before, the next start is answered.
+    std::unique_ptr<QLocalSocket> next = Connect();
+    next->write("activate\n");
+    EXPECT_EQ(AnswerTo(*next), QByteArray("ok\n"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Requests, InstanceSocket,
+    ::testing::Values(Arrival{"TheRequestLine", {"activate\n"}, true},
+                      Arrival{"TheRequestLineInParts", {"acti", "vate", "\n"}, true},
+                      Arrival{"AnotherLine", {"quit\n"}, false},
+                      Arrival{"TheRequestWithMoreAfterIt", {"activate\nactivate\n"}, false},
+                      Arrival{"ALongLineWithoutItsEnd", {QByteArray(100, 'a')}, false},
+                      Arrival{"NothingBeforeTheClose", {}, false}),
+    [](const ::testing::TestParamInfo<Arrival>& info) { return std::string(info.param.Name); });
 
 class ProgramInstances : public ::testing::Test {
 protected:
