@@ -59,6 +59,32 @@ TEST_P(ListFileWriter, ReplacesAnExistingFile) {
     EXPECT_NE(ReadFile(target), "old content");
 }
 
+// The spreadsheet library is opened only when a table is written.
+class WithoutTheXlsxLibrary : public ListFileWriter {
+protected:
+    void SetUp() override {
+        ListFileWriter::SetUp();
+        zelk::UseXlsxLibraryForTesting("libzelk-test-no-such-library.so");
+    }
+    void TearDown() override { zelk::UseXlsxLibraryForTesting(""); }
+};
+
+TEST_F(WithoutTheXlsxLibrary, TheTableIsRefusedNamingTheLibraryAndTheOldFileStays) {
+    const auto target = dir_ / "表.xlsx";
+    storage_test::WriteFile(target, "old content");
+    const ListFault fault = zelk::WriteLoadTableXlsx(target, calc_);
+    EXPECT_EQ(fault.What, ListFault::Kind::Unwritable);
+    EXPECT_NE(fault.Message.find("表.xlsx”：找不到写Excel表格所需的程序库libxlsxwriter.so."),
+              std::string::npos)
+        << fault.Message;
+    EXPECT_EQ(ReadFile(target), "old content");
+    EXPECT_EQ(storage_test::FileNamesIn(dir_.Path), (std::vector<std::string>{"表.xlsx"}));
+
+    zelk::UseXlsxLibraryForTesting("");
+    EXPECT_FALSE(zelk::WriteLoadTableXlsx(target, calc_)) << "once the library is there";
+    EXPECT_EQ(ReadFile(target).substr(0, 2), "PK");
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Lists, ListFileWriter,
     ::testing::Values(WriterCase{"Csv",
