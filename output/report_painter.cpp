@@ -116,20 +116,19 @@ public:
         std::size_t indexes[kMaxLength];
         double width = 0;
         for (std::size_t i = 0; i < text.size(); ++i) {
-            const char* at = text[i] == '\0' ? nullptr : std::strchr(kChars, text[i]);
-            if (at == nullptr)
+            const int index = CharIndex(text[i]);
+            if (index < 0)
                 return false;
-            indexes[i] = static_cast<std::size_t>(at - kChars);
+            indexes[i] = static_cast<std::size_t>(index);
             width += advances_[indexes[i]];
         }
         if (width > box.width())
             return false;  // drawText cuts it at the box's edges
         double x = box.left() + (box.width() - width) / 2;
-        const int baseline = static_cast<int>(std::lround(
-            box.top() + (box.height() - (raw_.ascent() + raw_.descent())) / 2 + raw_.ascent()));
+        const int baseline = WholePixel(
+            box.top() + (box.height() - (raw_.ascent() + raw_.descent())) / 2 + raw_.ascent());
         for (std::size_t i = 0; i < text.size(); ++i) {
-            glyphs_.push_back(
-                {static_cast<int>(indexes[i]), QPoint(static_cast<int>(std::lround(x)), baseline)});
+            glyphs_.push_back({static_cast<int>(indexes[i]), QPoint(WholePixel(x), baseline)});
             x += advances_[indexes[i]];
         }
         return true;
@@ -162,6 +161,14 @@ public:
 
 private:
     static constexpr const char* kChars = "0123456789.-";
+
+    // The place of `c` in kChars, or -1.
+    static int CharIndex(char c) {
+        if (c >= '0' && c <= '9')
+            return c - '0';
+        return c == '.' ? 10 : c == '-' ? 11 : -1;
+    }
+    static int WholePixel(double v) { return static_cast<int>(std::floor(v + 0.5)); }
     static constexpr int kCount = 12;
     static constexpr std::size_t kMaxLength = 32;
 

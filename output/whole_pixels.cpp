@@ -51,17 +51,30 @@ inline __m128i Blend16(__m128i dst, __m128i color, __m128i coverage) {
     return _mm_add_epi16(s, ByteMul16(dst, _mm_sub_epi16(_mm_set1_epi16(255), alpha)));
 }
 
+// Blend16 for opaque black, the report's colour: the weighted colour is the coverage in the
+// alpha channel and nothing in the others, so only the destination needs a multiplication.
+inline __m128i BlendBlack16(__m128i dst, __m128i coverage) {
+    const __m128i alphaLanes = _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0);
+    const __m128i kept = ByteMul16(dst, _mm_sub_epi16(_mm_set1_epi16(255), coverage));
+    return _mm_add_epi16(_mm_and_si128(coverage, alphaLanes), kept);
+}
+
 // Four pixels with their four coverages.
+template <bool kBlack>
 inline void Blend4(std::uint32_t* dst, const std::uint8_t* coverage, __m128i color16) {
     const __m128i zero = _mm_setzero_si128();
     std::uint32_t four;
     std::memcpy(&four, coverage, sizeof four);
+    if (four == 0)
+        return;  // the glyph's empty corners: the pixels stay as they are
     __m128i c = _mm_cvtsi32_si128(static_cast<int>(four));
     c = _mm_unpacklo_epi8(c, c);
     c = _mm_unpacklo_epi16(c, c);  // each coverage byte four times
     const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst));
-    const __m128i low = Blend16(_mm_unpacklo_epi8(d, zero), color16, _mm_unpacklo_epi8(c, zero));
-    const __m128i high = Blend16(_mm_unpackhi_epi8(d, zero), color16, _mm_unpackhi_epi8(c, zero));
+    const __m128i d0 = _mm_unpacklo_epi8(d, zero), c0 = _mm_unpacklo_epi8(c, zero);
+    const __m128i d1 = _mm_unpackhi_epi8(d, zero), c1 = _mm_unpackhi_epi8(c, zero);
+    const __m128i low = kBlack ? BlendBlack16(d0, c0) : Blend16(d0, color16, c0);
+    const __m128i high = kBlack ? BlendBlack16(d1, c1) : Blend16(d1, color16, c1);
     _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), _mm_packus_epi16(low, high));
 }
 #endif
@@ -71,8 +84,13 @@ void BlendRow(std::uint32_t* dst, const std::uint8_t* coverage, int width, std::
 #if defined(__SSE2__)
     const __m128i color16 =
         _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(color)), _mm_setzero_si128());
-    for (; x + 4 <= width; x += 4)
-        Blend4(dst + x, coverage + x, color16);
+    if (color == 0xff000000u) {
+        for (; x + 4 <= width; x += 4)
+            Blend4<true>(dst + x, coverage + x, color16);
+    } else {
+        for (; x + 4 <= width; x += 4)
+            Blend4<false>(dst + x, coverage + x, color16);
+    }
 #endif
     for (; x < width; ++x)
         dst[x] = Blend(dst[x], color, coverage[x]);
@@ -215,6 +233,7 @@ StampTarget StampTargetOf(QPainter& painter) {
         target.Clip &= engine->systemClip();
     if (painter.hasClipping())
         target.Clip &= painter.clipRegion().translated(target.Offset);
+    target.ClipRects.assign(target.Clip.begin(), target.Clip.end());
     target.Color = qPremultiply(pen.color().rgba());
     target.Image = image;
     return target;
@@ -228,8 +247,8 @@ void StampGlyph(const StampTarget& target, const GlyphMask& mask, QPoint origin)
     // Written through the painter's own pixels: bits() could detach the image from them.
     auto* pixels = const_cast<uchar*>(target.Image->constBits());
     const qsizetype stride = target.Image->bytesPerLine();
-    for (const QRect& clip : target.Clip) {
-        const QRect part = glyph & clip;
+    for (const QRect& clip : target.ClipRects) {
+        const QRect part = glyph.intersected(clip);
         if (part.isEmpty())
             continue;
         for (int y = part.top(); y <= part.bottom(); ++y) {
@@ -238,6 +257,27 @@ void StampGlyph(const StampTarget& target, const GlyphMask& mask, QPoint origin)
                                            static_cast<std::size_t>(y - glyph.top()) * mask.Width +
                                            (part.left() - glyph.left());
             BlendRow(row, coverage, part.width(), target.Color);
+        }
+    }
+}
+
+void FillPixels(const StampTarget& target, const QRect& rect) {
+    if (target.Image == nullptr)
+        return;
+    const QRect device = rect.translated(target.Offset);
+    auto* pixels = const_cast<uchar*>(target.Image->constBits());
+    const qsizetype stride = target.Image->bytesPerLine();
+    const bool opaque = qAlpha(target.Color) == 255;
+    for (const QRect& clip : target.ClipRects) {
+        const QRect part = device.intersected(clip);
+        for (int y = part.top(); y <= part.bottom(); ++y) {
+            auto* row = reinterpret_cast<std::uint32_t*>(pixels + stride * y) + part.left();
+            if (opaque) {
+                std::fill_n(row, part.width(), target.Color);
+                continue;
+            }
+            for (int x = 0; x < part.width(); ++x)
+                row[x] = Blend(row[x], target.Color, 255);
         }
     }
 }
@@ -262,7 +302,10 @@ int Floor(double v) {
 }  // namespace
 
 AxisLines::AxisLines(QPainter& painter)
-    : painter_(painter), fill_(FillsLinesAsRects(painter)), color_(painter.pen().color()) {}
+    : painter_(painter), fill_(FillsLinesAsRects(painter)), color_(painter.pen().color()) {
+    if (fill_)
+        pixels_ = StampTargetOf(painter);
+}
 
 void AxisLines::Line(QPointF from, QPointF to) {
     // Qt's rule differs for lines shorter than a pixel; the report has none.
@@ -273,7 +316,10 @@ void AxisLines::Line(QPointF from, QPointF to) {
     }
     const QPoint topLeft(Floor(std::min(from.x(), to.x())), Floor(std::min(from.y(), to.y())));
     const QPoint bottomRight(Floor(std::max(from.x(), to.x())), Floor(std::max(from.y(), to.y())));
-    painter_.fillRect(QRect(topLeft, bottomRight), color_);
+    if (pixels_.Image != nullptr)
+        FillPixels(pixels_, QRect(topLeft, bottomRight));
+    else
+        painter_.fillRect(QRect(topLeft, bottomRight), color_);
 }
 
 void AxisLines::Outline(const QRectF& r) {

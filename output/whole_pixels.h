@@ -13,6 +13,7 @@
 #include <QPoint>
 #include <QPointF>
 #include <QRawFont>
+#include <QRect>
 #include <QRegion>
 #include <QRgb>
 
@@ -45,6 +46,7 @@ struct StampTarget {
     QImage* Image = nullptr;
     QPoint Offset;
     QRegion Clip;
+    std::vector<QRect> ClipRects;  // the region's rectangles
     QRgb Color = 0;
 };
 StampTarget StampTargetOf(QPainter& painter);
@@ -52,6 +54,10 @@ StampTarget StampTargetOf(QPainter& painter);
 // Blends the mask in the target's colour with its origin at `origin` (the painter's whole
 // pixels), inside the target's region only.
 void StampGlyph(const StampTarget& target, const GlyphMask& mask, QPoint origin);
+
+// Source over in the target's colour over the whole of `rect` (the painter's whole pixels), inside
+// the target's region only: what Qt's raster painter does for an aliased fillRect.
+void FillPixels(const StampTarget& target, const QRect& rect);
 
 // Lines parallel to the axes drawn with the painter's pen. Where the pen is one device pixel wide
 // on the raster painter, unscaled and moved by whole pixels only, the aliased line from x1 to x2
@@ -68,6 +74,7 @@ private:
     QPainter& painter_;
     bool fill_;
     QColor color_;
+    StampTarget pixels_;  // where the filling goes straight into pixels
 };
 
 }  // namespace zelk
