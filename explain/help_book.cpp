@@ -25,7 +25,8 @@ bool IsSpace(char c) {
 // The position of a start tag "<name" (followed by white space, '/' or '>') from `from` on.
 std::size_t FindTag(const std::string& lower, std::string_view name, std::size_t from,
                     std::size_t end) {
-    const std::string open = "<" + std::string(name);
+    std::string open(1, '<');
+    open += name;
     for (std::size_t at = lower.find(open, from); at != std::string::npos && at < end;
          at = lower.find(open, at + 1)) {
         const std::size_t after = at + open.size();

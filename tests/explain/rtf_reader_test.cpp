@@ -28,8 +28,11 @@ std::string PageText(const RtfDocument& document) {
         for (std::size_t r = 0; r < table.Rows.size(); ++r) {
             if (r > 0)
                 text += '\n';
-            for (std::size_t c = 0; c < table.Rows[r].Cells.size(); ++c)
-                text += (c > 0 ? "|" : "") + table.Rows[r].Cells[c].Text();
+            for (std::size_t c = 0; c < table.Rows[r].Cells.size(); ++c) {
+                if (c > 0)
+                    text += '|';
+                text += table.Rows[r].Cells[c].Text();
+            }
         }
     }
     return text;
