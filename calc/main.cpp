@@ -4,18 +4,22 @@
 #include "calc/zelk_app.h"
 #include "lists/command_line.h"
 #include "platform/app_setup.h"
+#include "platform/font_warm_up.h"
 #include "platform/shown_probe.h"
 
 int main(int argc, char** argv) {
     // zelk calc, --help and --version run without a display, before any window exists.
     if (auto status = zelk::RunCommandLine(argc, argv))
         return *status;
+    zelk::FontConfigWarmUp fonts;  // beside Qt's start
     QApplication qtApp(argc, argv);
     zelk::SetUpApplication(qtApp);
+    fonts.Wait();
     CZelkApp app;
     if (!app.InitInstance())
         return app.ExitCode();
     QObject::connect(&app, &CZelkApp::Ended, &qtApp, [] { QCoreApplication::exit(0); });
+    zelk::SetWindowIconOnceShown(*app.Dialog());
     zelk::ExitWhenShownIfAsked(*app.Dialog());  // start-up measurements only
     return QApplication::exec();
 }

@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
 #include <QFont>
 #include <QFontInfo>
-#include <QGuiApplication>
 #include <QIcon>
+#include <QTest>
+#include <QWidget>
 
 #include "tests/support/message_boxes.h"
 
@@ -30,8 +32,21 @@ TEST(AppSetup, WindowsBelongToTheInstalledDesktopEntry) {
     const QString entry =
         QStringLiteral(ZELK_PACKAGING_DIR "/%1.desktop").arg(QGuiApplication::desktopFileName());
     EXPECT_TRUE(QFile::exists(entry)) << entry.toStdString();
-    const QList<QSize> sizes = QGuiApplication::windowIcon().availableSizes();
+}
+
+// The icon's images are read once the first window is on the screen; then every window has it.
+TEST(AppSetup, TheFirstWindowShownGivesEveryWindowTheProgramsIcon) {
+    QApplication::setWindowIcon(QIcon());  // as before the first window
+    QWidget first;
+    first.show();
+    zelk::SetWindowIconOnceShown(first);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&first));
+    ASSERT_TRUE(QTest::qWaitFor([] { return !QApplication::windowIcon().isNull(); }));
+    const QList<QSize> sizes = QApplication::windowIcon().availableSizes();
     EXPECT_TRUE(sizes.contains(QSize(16, 16)) && sizes.contains(QSize(256, 256)));
+    EXPECT_EQ(first.windowIcon().availableSizes(), sizes);
+    QWidget later;
+    EXPECT_EQ(later.windowIcon().availableSizes(), sizes);
 }
 
 }  // namespace
