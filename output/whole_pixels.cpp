@@ -14,6 +14,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
 
 namespace zelk {
 namespace {
@@ -79,9 +82,54 @@ inline void Blend4(std::uint32_t* dst, const std::uint8_t* coverage, __m128i col
 }
 #endif
 
-void BlendRow(std::uint32_t* dst, const std::uint8_t* coverage, int width, std::uint32_t color) {
+#if defined(__x86_64__) && defined(__GNUC__)
+#define ZELK_AVX2_KERNEL 1
+// BlendBlack16 on four pixels at once, where the processor has AVX2.
+__attribute__((target("avx2"))) void BlendBlackRowAvx2(std::uint32_t* dst,
+                                                       const std::uint8_t* coverage, int width) {
+    const __m256i alphaLanes = _mm256_set1_epi64x(0x00ff000000000000LL);
+    const __m256i k255 = _mm256_set1_epi16(255);
+    const __m256i k80 = _mm256_set1_epi16(0x80);
     int x = 0;
+    for (; x + 4 <= width; x += 4) {
+        std::uint32_t four;
+        std::memcpy(&four, coverage + x, sizeof four);
+        if (four == 0)
+            continue;
+        __m128i c = _mm_cvtsi32_si128(static_cast<int>(four));
+        c = _mm_unpacklo_epi8(c, c);
+        c = _mm_unpacklo_epi16(c, c);
+        const __m256i cov = _mm256_cvtepu8_epi16(c);
+        const __m256i d =
+            _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + x)));
+        __m256i t = _mm256_mullo_epi16(d, _mm256_sub_epi16(k255, cov));
+        t = _mm256_add_epi16(t, _mm256_srli_epi16(t, 8));
+        t = _mm256_srli_epi16(_mm256_add_epi16(t, k80), 8);
+        const __m256i r = _mm256_add_epi16(t, _mm256_and_si256(cov, alphaLanes));
+        // packus works within each half: keep the first quarter of each.
+        const __m256i packed = _mm256_permute4x64_epi64(_mm256_packus_epi16(r, r), 0x08);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + x), _mm256_castsi256_si128(packed));
+    }
+    for (; x < width; ++x)
+        dst[x] = Blend(dst[x], 0xff000000u, coverage[x]);
+}
+
+bool HasAvx2() {
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+#endif
+
+void BlendRowPortable(std::uint32_t* dst, const std::uint8_t* coverage, int width,
+                      std::uint32_t color) {
+    for (int x = 0; x < width; ++x)
+        dst[x] = Blend(dst[x], color, coverage[x]);
+}
+
 #if defined(__SSE2__)
+void BlendRowSse2(std::uint32_t* dst, const std::uint8_t* coverage, int width,
+                  std::uint32_t color) {
+    int x = 0;
     const __m128i color16 =
         _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(color)), _mm_setzero_si128());
     if (color == 0xff000000u) {
@@ -91,9 +139,20 @@ void BlendRow(std::uint32_t* dst, const std::uint8_t* coverage, int width, std::
         for (; x + 4 <= width; x += 4)
             Blend4<false>(dst + x, coverage + x, color16);
     }
+    BlendRowPortable(dst + x, coverage + x, width - x, color);
+}
 #endif
-    for (; x < width; ++x)
-        dst[x] = Blend(dst[x], color, coverage[x]);
+
+void BlendRow(std::uint32_t* dst, const std::uint8_t* coverage, int width, std::uint32_t color) {
+#if defined(ZELK_AVX2_KERNEL)
+    if (color == 0xff000000u && HasAvx2())
+        return BlendBlackRowAvx2(dst, coverage, width);
+#endif
+#if defined(__SSE2__)
+    BlendRowSse2(dst, coverage, width, color);
+#else
+    BlendRowPortable(dst, coverage, width, color);
+#endif
 }
 
 // The glyph drawn by Qt alone on a transparent image: there the alpha of each pixel is the
@@ -336,4 +395,48 @@ void AxisLines::Outline(const QRectF& r) {
     Line(r.topRight(), r.bottomRight());
 }
 
+namespace detail {
+
+bool KernelAvailable(BlendKernel kernel) {
+    switch (kernel) {
+        case BlendKernel::Portable:
+            return true;
+        case BlendKernel::Sse2:
+#if defined(__SSE2__)
+            return true;
+#else
+            return false;
+#endif
+        case BlendKernel::Avx2Black:
+#if defined(ZELK_AVX2_KERNEL)
+            return HasAvx2();
+#else
+            return false;
+#endif
+    }
+    return false;
+}
+
+void BlendRowWith(BlendKernel kernel, std::uint32_t* dst, const std::uint8_t* coverage, int width,
+                  std::uint32_t color) {
+    switch (kernel) {
+        case BlendKernel::Portable:
+            return BlendRowPortable(dst, coverage, width, color);
+        case BlendKernel::Sse2:
+#if defined(__SSE2__)
+            return BlendRowSse2(dst, coverage, width, color);
+#else
+            break;
+#endif
+        case BlendKernel::Avx2Black:
+#if defined(ZELK_AVX2_KERNEL)
+            if (color == 0xff000000u && HasAvx2())
+                return BlendBlackRowAvx2(dst, coverage, width);
+#endif
+            break;
+    }
+    BlendRowPortable(dst, coverage, width, color);
+}
+
+}  // namespace detail
 }  // namespace zelk

@@ -77,4 +77,18 @@ private:
     StampTarget pixels_;  // where the filling goes straight into pixels
 };
 
+namespace detail {
+
+// The ways a row of coverage is blended, each with the same pixels: every one the machine has is
+// compared with the portable one in the tests.
+enum class BlendKernel {
+    Portable,
+    Sse2,
+    Avx2Black,  // opaque black only; other colours go the portable way
+};
+bool KernelAvailable(BlendKernel kernel);
+void BlendRowWith(BlendKernel kernel, std::uint32_t* dst, const std::uint8_t* coverage, int width,
+                  std::uint32_t color);
+
+}  // namespace detail
 }  // namespace zelk

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <string>
+#include <vector>
 
 #include <QGlyphRun>
 #include <QImage>
@@ -182,6 +183,40 @@ TEST(StampTargets, AreRefusedOnDevicesThatAreNotImagesOfWholePixels) {
     QImage small(20, 20, QImage::Format_RGB16);
     QPainter onRgb16(&small);
     EXPECT_EQ(StampTargetOf(onRgb16).Image, nullptr) << "another pixel format";
+}
+
+// Rows of every width up to 37 with coverage 0, 255 and between, over premultiplied pixels of any
+// alpha, in black and in other colours: each way of blending the machine has gives the pixels of
+// the portable one, which is Qt's arithmetic pixel by pixel.
+TEST(BlendKernels, GiveThePortablePixels) {
+    using detail::BlendKernel;
+    QRandomGenerator random(4711);
+    auto premultiplied = [&random] {
+        const int alpha = static_cast<int>(random.bounded(256));
+        return qPremultiply(qRgba(static_cast<int>(random.bounded(256)),
+                                  static_cast<int>(random.bounded(256)),
+                                  static_cast<int>(random.bounded(256)), alpha));
+    };
+    for (BlendKernel kernel : {BlendKernel::Sse2, BlendKernel::Avx2Black}) {
+        if (!detail::KernelAvailable(kernel))
+            continue;
+        for (int i = 0; i < 4000; ++i) {
+            const int width = 1 + i % 37;
+            std::vector<std::uint8_t> coverage(static_cast<std::size_t>(width));
+            std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width));
+            for (int x = 0; x < width; ++x) {
+                const quint32 pick = random.bounded(4u);
+                coverage[x] = pick == 0 ? 0 : pick == 1 ? 255 : random.bounded(256u);
+                pixels[x] = i % 3 == 0 ? 0xffffffffu : premultiplied();
+            }
+            const std::uint32_t color = i % 2 == 0 ? 0xff000000u : premultiplied();
+            std::vector<std::uint32_t> expected = pixels;
+            detail::BlendRowWith(BlendKernel::Portable, expected.data(), coverage.data(), width,
+                                 color);
+            detail::BlendRowWith(kernel, pixels.data(), coverage.data(), width, color);
+            ASSERT_EQ(pixels, expected) << "kernel " << static_cast<int>(kernel) << ", row " << i;
+        }
+    }
 }
 
 // Random lines and rectangles at fractions of a pixel, both ways round, on a painter moved by
