@@ -65,18 +65,30 @@ fs::path CreateStagingFolder(const fs::path& target) {
     return {};
 }
 
-}  // namespace
-
-SuiteInstall InstallSuiteIfMissing(std::string_view systemDirectory,
-                                   const std::vector<SuiteFile>& files) {
+fs::path TargetOf(std::string_view systemDirectory) {
     fs::path target = HostPath(systemDirectory);
     while (target.has_relative_path() && !target.has_filename())
         target = target.parent_path();  // "C:\Olx30\" names the same directory
+    return target;
+}
+
+}  // namespace
+
+std::optional<SuiteInstall> FoundSuiteDirectory(std::string_view systemDirectory) {
+    const fs::path target = TargetOf(systemDirectory);
     std::error_code error;
-    const fs::file_status status = fs::symlink_status(target, error);
-    if (fs::exists(status))
-        return fs::is_directory(fs::status(target, error)) ? SuiteInstall::Present
-                                                           : SuiteInstall::Failed;
+    if (!fs::exists(fs::symlink_status(target, error)))
+        return std::nullopt;
+    return fs::is_directory(fs::status(target, error)) ? SuiteInstall::Present
+                                                       : SuiteInstall::Failed;
+}
+
+SuiteInstall InstallSuiteIfMissing(std::string_view systemDirectory,
+                                   const std::vector<SuiteFile>& files) {
+    if (const std::optional<SuiteInstall> found = FoundSuiteDirectory(systemDirectory))
+        return *found;
+    const fs::path target = TargetOf(systemDirectory);
+    std::error_code error;
     if (target.has_parent_path())
         fs::create_directories(target.parent_path(), error);
     const fs::path staging = error ? fs::path() : CreateStagingFolder(target);

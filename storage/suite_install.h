@@ -2,6 +2,7 @@
 // yet, as the suite's installer would have put them there. An existing directory is never touched.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,5 +26,9 @@ enum class SuiteInstall {
 // file is complete, so an interrupted first start is simply repeated at the next one.
 SuiteInstall InstallSuiteIfMissing(std::string_view systemDirectory,
                                    const std::vector<SuiteFile>& files);
+
+// What stands at the directory's place already: Present (a directory) or Failed (something else,
+// which no installation replaces); nothing when the place is free and an installation would run.
+std::optional<SuiteInstall> FoundSuiteDirectory(std::string_view systemDirectory);
 
 }  // namespace zelk

@@ -32,11 +32,15 @@ std::vector<SuiteFile> ReadSuiteResources(const QString& root) {
 }
 
 SuiteInstall InstallSuiteOnFirstStart(const QString& root) {
+    // Every later start finds the directory: it reads none of the carried files.
+    const std::string directory = SuiteDirectory(kSystemDirectoryValue);
+    if (const std::optional<SuiteInstall> found = FoundSuiteDirectory(directory))
+        return *found;
     const std::vector<SuiteFile> files = ReadSuiteResources(root);
     // An empty system directory made now would keep a later build from ever installing its files.
     if (files.empty())
         return SuiteInstall::NothingCarried;
-    return InstallSuiteIfMissing(SuiteDirectory(kSystemDirectoryValue), files);
+    return InstallSuiteIfMissing(directory, files);
 }
 
 SuiteInstall InstallSuiteAtStart(const QString& root) {
