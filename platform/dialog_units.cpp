@@ -1,6 +1,9 @@
 #include "platform/dialog_units.h"
 
+#include <QFontInfo>
 #include <QFontMetrics>
+#include <QHash>
+#include <QPair>
 #include <QStringList>
 
 namespace zelk {
@@ -28,8 +31,22 @@ QRect DialogUnitsToPixels(const DialogBaseUnits& base, int x, int y, int width, 
 }
 
 QFont TemplateFont(const char* name, int pointSize) {
-    QFont font(QString::fromUtf8(name), pointSize);
-    font.setStyleHint(QFont::Serif);
+    // Named by the family that stands in for it (宋体 → Noto Serif CJK SC), looked up once per
+    // name and size: a font named 宋体 has each later lookup (every script, the bold of a frame's
+    // caption, the fallbacks) search the substitutes and fontconfig again, at each first use.
+    static QHash<QPair<QString, int>, QFont> resolved;
+    const QPair<QString, int> key(QString::fromUtf8(name), pointSize);
+    if (const auto found = resolved.constFind(key); found != resolved.constEnd())
+        return *found;
+    QFont requested(key.first, pointSize);
+    requested.setStyleHint(QFont::Serif);
+    const QString family = QFontInfo(requested).family();
+    QFont font = requested;
+    // A character that font lacks comes from fontconfig's fallbacks for it, as before from those
+    // for the substitutes.
+    if (!family.isEmpty())
+        font.setFamily(family);
+    resolved.insert(key, font);
     return font;
 }
 

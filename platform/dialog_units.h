@@ -17,7 +17,8 @@ DialogBaseUnits BaseUnitsOf(const QFont& font);
 // A rectangle in dialog units to pixels: x and width by X / 4, y and height by Y / 8, rounded.
 QRect DialogUnitsToPixels(const DialogBaseUnits& base, int x, int y, int width, int height);
 
-// The template font: 宋体 at its point size, which start-up maps to an installed CJK font.
+// The template font: 宋体 at its point size, named by the installed CJK font that start-up maps
+// it to (InstallFontSubstitutions must have run).
 QFont TemplateFont(const char* name, int pointSize);
 
 // At start-up: 宋体 and SimSun name fonts a Linux desktop does not have; map them to installed

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAccessible>
+#include <QFontInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -30,6 +31,21 @@ TEST(DialogUnits, ScaleByTheFontsBaseUnits) {
     const zelk::DialogBaseUnits font = zelk::BaseUnitsOf(zelk::TemplateFont("宋体", 9));
     EXPECT_GT(font.X, 3);
     EXPECT_GT(font.Y, font.X);
+}
+
+// The dialogs name the installed font that 宋体 stands for, with the same metrics, so that later
+// lookups need not search the substitutes again.
+TEST(DialogUnits, TheTemplateFontNamesTheFontThat宋体StandsFor) {
+    const QFont font = zelk::TemplateFont("宋体", 9);
+    EXPECT_TRUE(font.family().contains(QStringLiteral("CJK"))) << font.family().toStdString();
+    EXPECT_EQ(QFontInfo(font).family(), font.family());
+    QFont named(QStringLiteral("宋体"), 9);
+    named.setStyleHint(QFont::Serif);
+    const zelk::DialogBaseUnits expected = zelk::BaseUnitsOf(named);
+    const zelk::DialogBaseUnits base = zelk::BaseUnitsOf(font);
+    EXPECT_EQ(base.X, expected.X);
+    EXPECT_EQ(base.Y, expected.Y);
+    EXPECT_EQ(zelk::TemplateFont("宋体", 9), font) << "looked up once";
 }
 
 // The name dialog of the parameter sets, with a range-checked number in its field.
