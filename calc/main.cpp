@@ -14,6 +14,7 @@ int main(int argc, char** argv) {
     zelk::FontConfigWarmUp fonts;  // beside Qt's start
     QApplication qtApp(argc, argv);
     zelk::SetUpApplication(qtApp);
+    zelk::IconImageReader icon;  // beside the dialog's making
     fonts.Wait();
     CZelkApp app;
     if (!app.InitInstance())

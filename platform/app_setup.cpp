@@ -11,7 +11,6 @@
 #include <QLocale>
 #include <QPalette>
 #include <QPixmap>
-#include <QPointer>
 #include <QTimer>
 #include <QTranslator>
 #include <QWidget>
@@ -32,32 +31,18 @@ std::vector<QImage> ReadIconImages() {
     return images;
 }
 
-// The icon's images, decoded on a thread of their own (the image plugins looked up, four PNG files
-// read) while the first window is made. Owned by the application, which waits for the thread.
-class IconImages : public QObject {
-public:
-    explicit IconImages(QObject* application)
-        : QObject(application), reading_(std::async(std::launch::async, &ReadIconImages)) {}
-    ~IconImages() override {
-        if (reading_.valid())
-            reading_.wait();
-    }
-    // The images, once; empty after that.
-    std::vector<QImage> Take() { return reading_.valid() ? reading_.get() : std::vector<QImage>(); }
-
-private:
-    std::future<std::vector<QImage>> reading_;
-};
-
-QPointer<IconImages>& ImagesBeingRead() {
-    static QPointer<IconImages> images;
-    return images;
+// The reader that lives now, if any.
+IconImageReader*& LiveReader() {
+    static IconImageReader* reader = nullptr;
+    return reader;
 }
 
 void SetProgramIcon() {
     if (!QApplication::windowIcon().isNull())
         return;
-    std::vector<QImage> images = ImagesBeingRead() ? ImagesBeingRead()->Take() : ReadIconImages();
+    std::vector<QImage> images;
+    if (IconImageReader* reader = LiveReader())
+        images = reader->Take();
     if (images.empty())
         images = ReadIconImages();
     QIcon icon;
@@ -100,12 +85,26 @@ protected:
 
 }  // namespace
 
+IconImageReader::IconImageReader() : reading_(std::async(std::launch::async, &ReadIconImages)) {
+    LiveReader() = this;
+}
+
+IconImageReader::~IconImageReader() {
+    if (LiveReader() == this)
+        LiveReader() = nullptr;
+    if (reading_.valid())
+        reading_.wait();
+}
+
+std::vector<QImage> IconImageReader::Take() {
+    return reading_.valid() ? reading_.get() : std::vector<QImage>();
+}
+
 void SetUpApplication(QApplication& app) {
     InstallFontSubstitutions();
     QApplication::setApplicationName(QStringLiteral("zelk"));
     // The desktop matches the windows to the launcher entry com.quorvane.zelk.desktop and its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("com.quorvane.zelk"));
-    ImagesBeingRead() = new IconImages(&app);
     // The results are shown in disabled fields: their text must stay readable, grey as on the
     // desktop the designers know rather than the style's pale grey.
     QPalette palette = QApplication::palette();

@@ -1,6 +1,8 @@
 #include "platform/app_setup.h"
 
 #include <gtest/gtest.h>
+#include <optional>
+#include <string>
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -34,8 +36,14 @@ TEST(AppSetup, WindowsBelongToTheInstalledDesktopEntry) {
     EXPECT_TRUE(QFile::exists(entry)) << entry.toStdString();
 }
 
-// The icon's images are read once the first window is on the screen; then every window has it.
-TEST(AppSetup, TheFirstWindowShownGivesEveryWindowTheProgramsIcon) {
+// The icon's images are read once the first window is on the screen, or taken from a reader that
+// read them beside it; then every window has the icon.
+class ProgramIcon : public ::testing::TestWithParam<bool> {};
+
+TEST_P(ProgramIcon, TheFirstWindowShownGivesEveryWindowTheIcon) {
+    std::optional<zelk::IconImageReader> reader;
+    if (GetParam())
+        reader.emplace();
     QApplication::setWindowIcon(QIcon());  // as before the first window
     QWidget first;
     first.show();
@@ -43,10 +51,19 @@ TEST(AppSetup, TheFirstWindowShownGivesEveryWindowTheProgramsIcon) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&first));
     ASSERT_TRUE(QTest::qWaitFor([] { return !QApplication::windowIcon().isNull(); }));
     const QList<QSize> sizes = QApplication::windowIcon().availableSizes();
-    EXPECT_TRUE(sizes.contains(QSize(16, 16)) && sizes.contains(QSize(256, 256)));
+    EXPECT_EQ(sizes, (QList<QSize>{{16, 16}, {32, 32}, {48, 48}, {256, 256}}));
     EXPECT_EQ(first.windowIcon().availableSizes(), sizes);
     QWidget later;
     EXPECT_EQ(later.windowIcon().availableSizes(), sizes);
+    if (reader) {
+        EXPECT_TRUE(reader->Take().empty()) << "the reader's images were taken";
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(Icon, ProgramIcon, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "ReadBesideTheWindow"
+                                                           : "ReadWhenShown");
+                         });
 
 }  // namespace
