@@ -1,3 +1,5 @@
+#include <optional>
+
 #include <QApplication>
 
 #include "calc/load_calc_dlg.h"
@@ -14,9 +16,13 @@ int main(int argc, char** argv) {
     zelk::FontConfigWarmUp fonts;  // beside Qt's start
     QApplication qtApp(argc, argv);
     zelk::SetUpApplication(qtApp);
-    zelk::IconImageReader icon;  // beside the dialog's making
-    fonts.Wait();
+    std::optional<zelk::IconImageReader> icon;
     CZelkApp app;
+    // A start that hands over to the running instance needs neither.
+    app.BeforeFirstWindow = [&fonts, &icon] {
+        icon.emplace();  // beside the dialog's making
+        fonts.Wait();
+    };
     if (!app.InitInstance())
         return app.ExitCode();
     QObject::connect(&app, &CZelkApp::Ended, &qtApp, [] { QCoreApplication::exit(0); });

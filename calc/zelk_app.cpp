@@ -1,5 +1,7 @@
 #include "calc/zelk_app.h"
 
+#include <utility>
+
 #include <QApplication>
 
 #include "calc/load_calc_dlg.h"
@@ -37,6 +39,7 @@ CLoadCalcDlg* CZelkApp::Dialog() const {
 bool CZelkApp::InitInstance() {
     if (!ClaimInstance())
         return false;
+    BeforeTheFirstWindow();
     // A missing system directory is made and filled as the suite's installer did; a failure is
     // shown, and the file operations that need the directory report their own failures.
     zelk::InstallSuiteAtStart();
@@ -55,10 +58,16 @@ bool CZelkApp::ClaimInstance() {
         case zelk::SingleInstance::Claim::NoAnswer:
             break;
     }
+    BeforeTheFirstWindow();
     zelk::ShowMessage(nullptr, QString::fromUtf8(kNoAnswer), zelk::MessageButtons::Ok,
                       zelk::MessageIcon::Warning);
     exitCode_ = 1;
     return false;
+}
+
+void CZelkApp::BeforeTheFirstWindow() {
+    if (BeforeFirstWindow)
+        std::exchange(BeforeFirstWindow, nullptr)();
 }
 
 CMainFrame* CZelkApp::MainFrame() {

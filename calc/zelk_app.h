@@ -3,6 +3,7 @@
 // passes between them until the dialog's 退出 ends the program.
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include <QObject>
@@ -34,12 +35,18 @@ public:
     CMainFrame* MainFrame();
     CLoadCalcDlg* Dialog() const;
 
+    // Run once the instance question is settled and a window (the dialog, or a message) is about
+    // to be made; not on a start that hands over. Start-up finishes there what it began beside
+    // Qt's start.
+    std::function<void()> BeforeFirstWindow;
+
 signals:
     // The dialog has gone: the program ends (main ends the event loop).
     void Ended();
 
 private:
     bool ClaimInstance();
+    void BeforeTheFirstWindow();
     void CreateDialog();
     void CreateMainFrame();
     // A later start: the dialog comes to the front, unless it is hidden behind the print window.

@@ -37,6 +37,11 @@ protected:
         printWindowsBefore_ = PrintWindowsMade();
         app_ =
             std::make_unique<CZelkApp>(QString::fromStdString((scratch_ / "zelk.lock").string()));
+        app_->BeforeFirstWindow = [this] {
+            ++beforeFirstWindowRuns_;
+            windowsBeforeTheFirst_ = QApplication::topLevelWidgets().size();
+        };
+        windowsAtStart_ = QApplication::topLevelWidgets().size();
         ASSERT_TRUE(app_->InitInstance());
         dlg_ = app_->Dialog();
         ASSERT_NE(dlg_, nullptr);
@@ -70,7 +75,17 @@ protected:
     std::unique_ptr<CZelkApp> app_;
     CLoadCalcDlg* dlg_ = nullptr;
     int printWindowsBefore_ = 0;
+    int beforeFirstWindowRuns_ = 0;
+    qsizetype windowsAtStart_ = 0;
+    qsizetype windowsBeforeTheFirst_ = -1;
 };
+
+// What start-up began beside Qt's start (the font configuration, the icon) is finished once, and
+// before the dialog exists.
+TEST_F(ZelkApp, StartUpFinishesItsPreparationsOnceBeforeTheDialogIsMade) {
+    EXPECT_EQ(beforeFirstWindowRuns_, 1);
+    EXPECT_EQ(windowsBeforeTheFirst_, windowsAtStart_);
+}
 
 TEST_F(ZelkApp, ThePrintWindowIsMadeOnlyWhenFirstNeededAndThenOnce) {
     EXPECT_EQ(PrintWindowsMade(), 0) << "start-up does not wait for the print window";
