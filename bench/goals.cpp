@@ -82,8 +82,10 @@ const std::vector<Goal>& Goals() {
                  Wall("BM_ReplaceDataFile/flush:1")),
         Reported("  the file replaced, without the flush", "ms",
                  Wall("BM_ReplaceDataFile/flush:0")),
-        Relative("Report drawing, one screen, 32764 groups (1.5x at 10 groups)", "ms",
-                 Cpu("BM_PaintReportScreen/32764"), Cpu("BM_PaintReportScreen/10"), 1.5),
+        // The goal is the view's; the drawing routine on a larger image is shown beside it.
+        Reported("Report drawing on a 1280x1024 image, 32764 groups", "ms",
+                 Cpu("BM_PaintReportScreen/32764")),
+        Reported("  the same, 10 groups", "ms", Cpu("BM_PaintReportScreen/10")),
         AtMost("First report page at 32764 groups (A4, 1200 dpi)", "ms",
                Cpu("BM_FirstReportPage/32764"), 200e-3),
         Relative("Print window's view, one screen, 32764 groups (1.5x at 10)", "ms",
