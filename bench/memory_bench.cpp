@@ -1,15 +1,15 @@
 // The program's peak memory (maximum resident set) holding 1 and 32764 groups with the print
-// window shown. Each figure comes
-// from a process of its own, started afresh: this benchmark program run with --peak-memory=N sets
-// itself up as the program does, types N into the group count, calculates, shows the print
-// window, and reports the peak resident set it reached.
+// window shown. Each figure comes from a process of its own, started afresh: this benchmark
+// program run with --peak-memory=N sets itself up as the program does, types N into the group
+// count, calculates, shows the print window, and writes the peak resident set of its own memory
+// (VmHWM) to its standard output. The child's rusage would not do: Linux carries the maximum
+// resident set across exec, so a spawned child reports the larger benchmark process it came from.
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <spawn.h>
 #include <string>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -32,6 +32,25 @@ namespace zelk::bench {
 
 using namespace zelk::res::dlg102;
 
+namespace {
+
+// The high-water mark of this process's resident memory since its exec, from /proc.
+long long OwnPeakResidentBytes() {
+    std::FILE* status = std::fopen("/proc/self/status", "r");
+    if (status == nullptr)
+        return -1;
+    char line[256];
+    long long kilobytes = -1;
+    while (std::fgets(line, sizeof line, status) != nullptr) {
+        if (std::sscanf(line, "VmHWM: %lld kB", &kilobytes) == 1)
+            break;
+    }
+    std::fclose(status);
+    return kilobytes < 0 ? -1 : kilobytes * 1024;
+}
+
+}  // namespace
+
 int RunPeakMemoryProbe(int groups) {
     CLoadCalcDlg* dlg = new CLoadCalcDlg();
     dlg->activateWindow();
@@ -51,9 +70,13 @@ int RunPeakMemoryProbe(int groups) {
     frame->View()->CalcDialog = dlg;
     frame->ShowReport();
     const bool shown = QTest::qWaitForWindowExposed(frame);
+    const long long peak = OwnPeakResidentBytes();
     delete frame;
     delete dlg;
-    return shown ? 0 : 1;
+    if (!shown || peak <= 0)
+        return 1;
+    std::printf("peak_rss_bytes=%lld\n", peak);
+    return 0;
 }
 
 }  // namespace zelk::bench
@@ -69,9 +92,14 @@ double PeakMemoryOf(int groups) {
     self[length] = '\0';
     std::string option = "--peak-memory=" + std::to_string(groups);
     char* argv[] = {self, option.data(), nullptr};
+    int out[2];
+    if (::pipe(out) != 0)
+        return -1;
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    posix_spawn_file_actions_addclose(&actions, out[1]);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     // Offscreen without an X server in reach, so that no GL library is loaded beside it.
     std::vector<char*> env;
@@ -85,13 +113,23 @@ double PeakMemoryOf(int groups) {
     pid_t pid = 0;
     const int spawned = posix_spawn(&pid, self, &actions, nullptr, argv, env.data());
     posix_spawn_file_actions_destroy(&actions);
+    ::close(out[1]);
+    std::string output;
+    char buffer[512];
+    for (ssize_t n; spawned == 0 && (n = ::read(out[0], buffer, sizeof buffer)) > 0;)
+        output.append(buffer, static_cast<std::size_t>(n));
+    ::close(out[0]);
     if (spawned != 0)
         return -1;
     int status = 0;
-    struct rusage usage {};
-    if (::wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    if (::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
         return -1;
-    return static_cast<double>(usage.ru_maxrss) * 1024;  // kilobytes on Linux
+    long long peak = -1;
+    const std::size_t at = output.find("peak_rss_bytes=");
+    if (at == std::string::npos ||
+        std::sscanf(output.c_str() + at, "peak_rss_bytes=%lld", &peak) != 1)
+        return -1;
+    return static_cast<double>(peak);
 }
 
 void BM_PeakMemory(benchmark::State& state) {
