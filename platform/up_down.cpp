@@ -1,6 +1,7 @@
 #include "platform/up_down.h"
 
 #include <QKeyEvent>
+#include <QLabel>
 #include <QToolButton>
 
 namespace zelk {
@@ -20,12 +21,37 @@ UpDownControl::UpDownControl(QWidget* parent)
     setFocusPolicy(Qt::NoFocus);
 }
 
+namespace {
+
+// The text of the label that names `field` among its siblings, without its mnemonic and its
+// colon; empty when none names it.
+QString FieldName(const QWidget* field) {
+    if (field == nullptr || field->parentWidget() == nullptr)
+        return {};
+    for (const QLabel* label : field->parentWidget()->findChildren<QLabel*>()) {
+        if (label->buddy() != field)
+            continue;
+        QString name = label->text().remove(QLatin1Char('&')).trimmed();
+        while (name.endsWith(QLatin1Char(':')) || name.endsWith(QChar(0xFF1A)))
+            name.chop(1);
+        return name;
+    }
+    return {};
+}
+
+}  // namespace
+
 void UpDownControl::SetBuddy(QWidget* buddy) {
     if (buddy_ != nullptr)
         buddy_->removeEventFilter(this);
     buddy_ = buddy;
     if (buddy_ != nullptr)
         buddy_->installEventFilter(this);
+    // A screen reader names the arrows with the field they step: "用电设备组数 增加".
+    const QString field = FieldName(buddy_);
+    const QString prefix = field.isEmpty() ? QString() : field + QLatin1Char(' ');
+    up_->setAccessibleName(prefix + QStringLiteral("增加"));
+    down_->setAccessibleName(prefix + QStringLiteral("减少"));
 }
 
 bool UpDownControl::eventFilter(QObject* watched, QEvent* event) {

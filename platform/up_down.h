@@ -14,7 +14,8 @@ class UpDownControl : public QWidget {
 public:
     explicit UpDownControl(QWidget* parent = nullptr);
 
-    // The field whose Up and Down keys step through this control; null for none.
+    // The field whose Up and Down keys step through this control; null for none. The arrows are
+    // named after the label that names the field at this time.
     void SetBuddy(QWidget* buddy);
     QWidget* Buddy() const { return buddy_; }
     QToolButton* UpArrow() const { return up_; }

@@ -11,10 +11,12 @@
 #include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 #include "platform/dialog_units.h"
 #include "platform/field_exchange.h"
 #include "platform/message_box.h"
+#include "platform/up_down.h"
 #include "res/resource_ids.h"
 #include "res/templates/dlg_102_ids.h"
 #include "tests/support/message_boxes.h"
@@ -220,6 +222,23 @@ TEST(TemplateAccessibility, NamesFollowTextsSetThroughTheLayer) {
     EXPECT_EQ(AccessibleName(ps), QStringLiteral("设备容量Ps:"));
     zelk::SetControlText(psLabel, QStringLiteral("容量Ps:"));
     EXPECT_EQ(AccessibleName(ps), QStringLiteral("容量Ps:"));
+}
+
+// Each arrow says which field it steps.
+TEST(TemplateAccessibility, UpDownArrowsAreNamedWithTheirField) {
+    zelk::TemplateDialog dialog(zelk::res::IDD_LOADCALC, nullptr);
+    using namespace zelk::res::dlg102;
+    struct Case {
+        int id;
+        const char* field;
+    };
+    for (Case c : {Case{kGroupCountSpin, "用电设备组数"}, Case{kKtSpin, "同时系数Kt"},
+                   Case{kKxSpin, "需用系数Kx"}, Case{kCosPhiSpin, "功率因数Cosφ"}}) {
+        auto* upDown = dialog.ControlAs<zelk::UpDownControl>(c.id);
+        ASSERT_NE(upDown, nullptr) << c.id;
+        EXPECT_EQ(AccessibleName(upDown->UpArrow()), QString::fromUtf8(c.field) + " 增加");
+        EXPECT_EQ(AccessibleName(upDown->DownArrow()), QString::fromUtf8(c.field) + " 减少");
+    }
 }
 
 TEST(MessageBoxes, SpeakChineseAndReturnEndCodes) {
