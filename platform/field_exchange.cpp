@@ -14,6 +14,7 @@
 
 #include "platform/message_box.h"
 #include "platform/number_text.h"
+#include "platform/up_down.h"
 
 namespace zelk {
 
@@ -82,6 +83,13 @@ void SetControlText(QWidget* control, const QString& text) {
         button->setText(text);
     } else if (auto* label = qobject_cast<QLabel*>(control)) {
         label->setText(text);
+        // The arrows that step the field this label names are named after it too.
+        if (label->buddy() != nullptr && label->parentWidget() != nullptr) {
+            for (auto* upDown : label->parentWidget()->findChildren<UpDownControl*>()) {
+                if (upDown->Buddy() == label->buddy())
+                    upDown->NameArrowsAfterField();
+            }
+        }
     } else if (auto* box = qobject_cast<QGroupBox*>(control)) {
         box->setTitle(text);
     }

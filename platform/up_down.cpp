@@ -47,6 +47,10 @@ void UpDownControl::SetBuddy(QWidget* buddy) {
     buddy_ = buddy;
     if (buddy_ != nullptr)
         buddy_->installEventFilter(this);
+    NameArrowsAfterField();
+}
+
+void UpDownControl::NameArrowsAfterField() {
     // A screen reader names the arrows with the field they step: "用电设备组数 增加".
     const QString field = FieldName(buddy_);
     const QString prefix = field.isEmpty() ? QString() : field + QLatin1Char(' ');

@@ -15,8 +15,10 @@ public:
     explicit UpDownControl(QWidget* parent = nullptr);
 
     // The field whose Up and Down keys step through this control; null for none. The arrows are
-    // named after the label that names the field at this time.
+    // named after the label that names the field.
     void SetBuddy(QWidget* buddy);
+    // Names the arrows anew after the field's label: for when that label's text changes.
+    void NameArrowsAfterField();
     QWidget* Buddy() const { return buddy_; }
     QToolButton* UpArrow() const { return up_; }
     QToolButton* DownArrow() const { return down_; }

@@ -239,6 +239,14 @@ TEST(TemplateAccessibility, UpDownArrowsAreNamedWithTheirField) {
         EXPECT_EQ(AccessibleName(upDown->UpArrow()), QString::fromUtf8(c.field) + " 增加");
         EXPECT_EQ(AccessibleName(upDown->DownArrow()), QString::fromUtf8(c.field) + " 减少");
     }
+    // They follow the field's label when its text changes.
+    auto* kt = dialog.ControlAs<zelk::UpDownControl>(kKtSpin);
+    for (QLabel* l : dialog.findChildren<QLabel*>()) {
+        if (l->buddy() == kt->Buddy())
+            zelk::SetControlText(l, QStringLiteral("同时系数K∑:"));
+    }
+    EXPECT_EQ(AccessibleName(kt->UpArrow()), QStringLiteral("同时系数K∑ 增加"));
+    EXPECT_EQ(AccessibleName(kt->DownArrow()), QStringLiteral("同时系数K∑ 减少"));
 }
 
 TEST(MessageBoxes, SpeakChineseAndReturnEndCodes) {
