@@ -30,6 +30,17 @@ if(NOT in_build EQUAL -1)
     message(FATAL_ERROR "the installed zelk still searches the build tree: ${search_path}")
 endif()
 
+# Neither the installed program nor the one in the build tree looks for libraries in the working
+# directory, which an empty entry of the search path stands for.
+foreach(binary ${program} ${BUILD_DIR}/zelk)
+    execute_process(COMMAND readelf -d ${binary} OUTPUT_VARIABLE dynamic)
+    string(REGEX MATCH "\\((RUNPATH|RPATH)\\)[^\n]*\\[([^]]*)\\]" found "${dynamic}")
+    set(search_path "${CMAKE_MATCH_2}")
+    if(found AND search_path MATCHES "(^|:)(:|$)")
+        message(FATAL_ERROR "${binary} searches the working directory: '${search_path}'")
+    endif()
+endforeach()
+
 # The loader finds every library the program needs with no help from the environment, and
 # liboxlindp (once the program uses it) is the installed copy.
 execute_process(COMMAND env -u LD_LIBRARY_PATH ldd ${program}
