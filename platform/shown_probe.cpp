@@ -1,5 +1,9 @@
 #include "platform/shown_probe.h"
 
+#include <cstdio>
+#include <ctime>
+#include <unistd.h>
+
 #include <QCoreApplication>
 #include <QEvent>
 #include <QTimer>
@@ -9,10 +13,32 @@
 namespace zelk {
 namespace {
 
+long long MonotonicNanoseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<long long>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+}
+
+// Writes both moments to the descriptor the measurement named, if it named one.
+void ReportMoments(long long shown, long long painted) {
+    bool ok = false;
+    const int fd = qEnvironmentVariableIntValue(kShownTimesFdVariable, &ok);
+    if (!ok || fd < 0)
+        return;
+    char line[64];
+    const int length = std::snprintf(line, sizeof line, "%lld %lld\n", shown, painted);
+    if (length > 0 && ::write(fd, line, static_cast<size_t>(length)) < 0)
+        std::perror("ZELK_SHOWN_TIMES_FD");
+}
+
 // Ends the event loop once the window has been exposed and painted.
 void QuitSoon() {
+    const long long shown = MonotonicNanoseconds();
     // Queued: the expose is handled (the window painted) before the loop ends.
-    QTimer::singleShot(0, QCoreApplication::instance(), &QCoreApplication::quit);
+    QTimer::singleShot(0, QCoreApplication::instance(), [shown] {
+        ReportMoments(shown, MonotonicNanoseconds());
+        QCoreApplication::quit();
+    });
 }
 
 class ExposeWatcher : public QObject {

@@ -1,7 +1,10 @@
 // For measuring start-up from outside: when the environment holds ZELK_EXIT_WHEN_SHOWN, the
-// program ends as soon as its window is on the screen (exposed; on X11 that is once it is mapped),
-// so that the time from starting the process to its end is the time until the window was shown.
-// Without the variable nothing changes.
+// program ends as soon as its window is on the screen and painted, so that the time from
+// starting the process to its end bounds the time until the window was shown. When the
+// environment also names a file descriptor in ZELK_SHOWN_TIMES_FD, the program writes two
+// moments there on the monotonic clock, in nanoseconds: when the window was shown (exposed; on
+// X11 that is once it is mapped) and when its first paint was done. Without the variables
+// nothing changes.
 #pragma once
 
 class QWidget;
@@ -9,6 +12,7 @@ class QWidget;
 namespace zelk {
 
 inline constexpr const char* kExitWhenShownVariable = "ZELK_EXIT_WHEN_SHOWN";
+inline constexpr const char* kShownTimesFdVariable = "ZELK_SHOWN_TIMES_FD";
 
 // Call once the window has been shown (or asked to be).
 void ExitWhenShownIfAsked(QWidget& window);
