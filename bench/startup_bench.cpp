@@ -10,7 +10,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <fcntl.h>
 #include <filesystem>
 #include <optional>
@@ -67,12 +66,6 @@ std::vector<std::string> Environment(const char* platform) {
     return env;
 }
 
-long long MonotonicNanoseconds() {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<long long>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
-}
-
 // Seconds from the start of the process until each moment.
 struct StartUpTimes {
     double Shown = 0;
@@ -111,7 +104,7 @@ std::optional<StartUpTimes> RunUntilShown(const char* path, const std::vector<st
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_adddup2(&actions, times[1], kTimesFd);
-    const long long start = MonotonicNanoseconds();
+    const long long start = zelk::MonotonicNanoseconds();
     pid_t pid = 0;
     const int spawned = posix_spawn(&pid, path, &actions, nullptr, argv, envp.data());
     posix_spawn_file_actions_destroy(&actions);
@@ -125,7 +118,7 @@ std::optional<StartUpTimes> RunUntilShown(const char* path, const std::vector<st
     int status = 0;
     const bool exited =
         waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    const long long end = MonotonicNanoseconds();
+    const long long end = zelk::MonotonicNanoseconds();
     if (!exited || !moments)
         return std::nullopt;
     return StartUpTimes{(moments->first - start) * 1e-9, (moments->second - start) * 1e-9,

@@ -1,7 +1,6 @@
 #include "platform/shown_probe.h"
 
 #include <cstdio>
-#include <ctime>
 #include <unistd.h>
 
 #include <QCoreApplication>
@@ -12,12 +11,6 @@
 
 namespace zelk {
 namespace {
-
-long long MonotonicNanoseconds() {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<long long>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
-}
 
 // Writes both moments to the descriptor the measurement named, if it named one.
 void ReportMoments(long long shown, long long painted) {

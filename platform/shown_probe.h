@@ -7,12 +7,21 @@
 // nothing changes.
 #pragma once
 
+#include <ctime>
+
 class QWidget;
 
 namespace zelk {
 
 inline constexpr const char* kExitWhenShownVariable = "ZELK_EXIT_WHEN_SHOWN";
 inline constexpr const char* kShownTimesFdVariable = "ZELK_SHOWN_TIMES_FD";
+
+// The clock of both moments, as the measurement reads it too.
+inline long long MonotonicNanoseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<long long>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+}
 
 // Call once the window has been shown (or asked to be).
 void ExitWhenShownIfAsked(QWidget& window);
