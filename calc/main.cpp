@@ -1,6 +1,7 @@
 #include <optional>
 
 #include <QApplication>
+#include <QScopeGuard>
 
 #include "calc/load_calc_dlg.h"
 #include "calc/zelk_app.h"
@@ -15,6 +16,10 @@ int main(int argc, char** argv) {
         return *status;
     zelk::FontConfigWarmUp fonts;  // beside Qt's start
     QApplication qtApp(argc, argv);
+    // Qt's font database lets go of the font configuration when QApplication ends; a start that
+    // ends early (handing over to the running instance) must not have it do so while the thread
+    // is still reading the configuration.
+    const auto fontsReadBeforeQtEnds = qScopeGuard([&fonts] { fonts.Wait(); });
     zelk::SetUpApplication(qtApp);
     std::optional<zelk::IconImageReader> icon;
     CZelkApp app;

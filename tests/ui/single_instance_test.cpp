@@ -165,6 +165,17 @@ TEST_F(ProgramInstances, ASecondStartHandsOverAndEndsWithZeroWhileTheFirstRunsOn
     EXPECT_TRUE(Running(first));
 }
 
+// A start that hands over ends within milliseconds, while the font configuration may still be
+// read beside Qt's start: QApplication must not end before that reading has (under the
+// sanitizers, fontconfig's two concurrent first loads leak and fail the start).
+TEST_F(ProgramInstances, EveryStartThatHandsOverEndsCleanly) {
+    QProcess* first = Start();
+    ASSERT_TRUE(WaitUntilListening());
+    for (int start = 0; start < 12; ++start)
+        EXPECT_TRUE(EndedWithZero(Start())) << "start " << start;
+    EXPECT_TRUE(Running(first));
+}
+
 TEST_F(ProgramInstances, AStartAfterTheFirstWasKilledBecomesTheInstance) {
     QProcess* first = Start();
     ASSERT_TRUE(WaitUntilListening());
