@@ -5,7 +5,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "platform/shown_probe.h"
+#include "app/shown_probe.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);

@@ -65,9 +65,7 @@ int RunPeakMemoryProbe(int groups) {
     if (dlg->Groups.size() != static_cast<std::size_t>(groups))
         return 1;
     // 打印详细结果 as the program does it: the print window shows the report.
-    auto* frame = new CMainFrame();
-    frame->CalcDialog = dlg;
-    frame->View()->CalcDialog = dlg;
+    auto* frame = new CMainFrame(*dlg);
     frame->ShowReport();
     const bool shown = QTest::qWaitForWindowExposed(frame);
     const long long peak = OwnPeakResidentBytes();

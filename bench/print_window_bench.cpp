@@ -21,9 +21,8 @@ namespace {
 // The calculation dialog with `groups` calculated groups and the print window showing them.
 class PrintWindowFixture {
 public:
-    explicit PrintWindowFixture(int groups) : dlg_(new CLoadCalcDlg()), frame_(new CMainFrame()) {
-        frame_->CalcDialog = dlg_;
-        frame_->View()->CalcDialog = dlg_;
+    explicit PrintWindowFixture(int groups)
+        : dlg_(new CLoadCalcDlg()), frame_(new CMainFrame(*dlg_)) {
         zelk::bench::FillGroups(*dlg_, groups);
         dlg_->Calculate();
         frame_->ShowReport();

@@ -19,8 +19,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include "app/shown_probe.h"
 #include "bench/best_of_runs.h"
-#include "platform/shown_probe.h"
 
 extern char** environ;
 

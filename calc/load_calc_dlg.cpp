@@ -1,5 +1,7 @@
 #include "calc/load_calc_dlg.h"
 
+#include <utility>
+
 #include <QComboBox>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -219,6 +221,53 @@ void CLoadCalcDlg::OnClearCalculation() {
     UpdateData(false);
     ShowGroup();
     UpdateGroupButtons();
+}
+
+void CLoadCalcDlg::SetCommands(LoadCalcCommands commands) {
+    Commands_ = std::move(commands);
+}
+
+void CLoadCalcDlg::ShowFirstGroup() {
+    CurrentGroup = 1;
+    ShowGroup();
+    UpdateGroupButtons();
+}
+
+void CLoadCalcDlg::Run(const LoadCalcCommands::Command& command) {
+    if (command)
+        command(*this);
+}
+
+void CLoadCalcDlg::OnCapacityCalc() {
+    Run(Commands_.CapacityCalc);
+}
+
+void CLoadCalcDlg::OnCapacityExplain() {
+    Run(Commands_.CapacityExplain);
+}
+
+void CLoadCalcDlg::OnFactorLibrary() {
+    Run(Commands_.FactorLibrary);
+}
+
+void CLoadCalcDlg::OnSinglePhaseExplain() {
+    Run(Commands_.SinglePhaseExplain);
+}
+
+void CLoadCalcDlg::OnReadParameters() {
+    Run(Commands_.ReadParameters);
+}
+
+void CLoadCalcDlg::OnSaveParameters() {
+    Run(Commands_.SaveParameters);
+}
+
+void CLoadCalcDlg::OnHelp() {
+    Run(Commands_.Help);
+}
+
+void CLoadCalcDlg::OnOutputCalcFile() {
+    Run(Commands_.OutputCalcFile);
 }
 
 void CLoadCalcDlg::OnPrintDetails() {

@@ -1,7 +1,9 @@
 // The main calculation dialog 需用系数法负荷计算: the program's working window. It holds the
-// calculation state (LoadCalculation) and wraps every rule with the exchange of its fields.
+// calculation state (LoadCalculation) and wraps every rule with the exchange of its fields. The
+// buttons that open another subsystem's windows run the commands the application object sets.
 #pragma once
 
+#include "calc/load_calc_form.h"
 #include "calc/load_calculation.h"
 #include "platform/template_dialog.h"
 
@@ -9,7 +11,7 @@ class QComboBox;
 class QGroupBox;
 class QPushButton;
 
-class CLoadCalcDlg : public zelk::TemplateDialog, public LoadCalculation {
+class CLoadCalcDlg : public zelk::TemplateDialog, public LoadCalculation, public LoadCalcForm {
     Q_OBJECT
 public:
     // Creates the modeless dialog, centred on the screen, and shows it.
@@ -22,13 +24,18 @@ public:
     void UpdateGroupButtons();
     // Reads all fields, calculates, shows all fields. A group or voltage that cannot be
     // calculated is named in a message and nothing changes; returns false then.
-    bool CalculateAndShow();
-    // Stores the input and the groups under the key (GBK) in the data file, asking before a set
-    // of that name is written over; a failure is shown and leaves the file as it was.
-    void SaveParameterSet(const std::string& key);
-    // Replaces the calculation by the set stored under the key and shows its group 1; a set that
-    // cannot be read is named in a message and the calculation stays as it was.
-    void LoadParameterSet(const std::string& key);
+    bool CalculateAndShow() override;
+
+    // The commands of the buttons that belong to other subsystems.
+    void SetCommands(LoadCalcCommands commands);
+
+    // LoadCalcForm
+    LoadCalculation& Calculation() override { return *this; }
+    const LoadCalculation& Calculation() const override { return *this; }
+    bool ReadFields() override { return UpdateData(true); }
+    void ShowFields() override { UpdateData(false); }
+    void ShowFirstGroup() override;
+    QWidget* Window() override { return this; }
 
 signals:
     // The dialog is gone: the program ends with it.
@@ -62,7 +69,7 @@ private:
     void OnDeltaPosCosPhi(int delta);
     void OnCalculate();
     void OnClearCalculation();
-    // Handlers whose functions live with their own subsystems.
+    // Handlers that run the command of another subsystem.
     void OnCapacityCalc();
     void OnCapacityExplain();
     void OnFactorLibrary();
@@ -75,6 +82,9 @@ private:
     void AfterGroupCountChange(GroupCountChange change);
     void TypedValueLeft(double LoadCalculation::*member, bool (LoadCalculation::*accept)(double));
     void ValueStepped(void (LoadCalculation::*step)(int), int delta);
+    void Run(const LoadCalcCommands::Command& command);
+
+    LoadCalcCommands Commands_;
 
     QComboBox* Voltage_;
     QGroupBox* ParametersBox_;

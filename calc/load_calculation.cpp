@@ -288,3 +288,19 @@ void LoadCalculation::Reset() {
     Ue = zelk::kVoltageThreePhase;
     Kt = 1.0;
 }
+
+void LoadCalculation::TakeOverCapacity(double ps, std::optional<double> cosPhi) {
+    Ps = ps;
+    Current().Ps = ps;
+    if (cosPhi) {
+        CosPhi = *cosPhi;
+        Current().CosPhi = *cosPhi;
+    }
+}
+
+void LoadCalculation::TakeOverFactors(double kx, double cosPhi) {
+    Kx = kx;
+    CosPhi = cosPhi;
+    Current().Kx = kx;
+    Current().CosPhi = cosPhi;
+}

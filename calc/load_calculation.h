@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -112,6 +113,14 @@ public:
     void StepKt(int delta);
     void StepKx(int delta);
     void StepCosPhi(int delta);
+
+    // Values handed over by the engineering aids to the group shown, where they are stored at
+    // once. They are not checked by the input rules: the aids have checked them, and a handed-over
+    // power factor outside (0, 1] is named by Calculate.
+    // A converted capacity, with the power factor the conversion gives in repeated duty.
+    void TakeOverCapacity(double ps, std::optional<double> cosPhi);
+    // A library entry's demand factor and power factor.
+    void TakeOverFactors(double kx, double cosPhi);
 
     // The voltage selector left: keep a non-negative value, written with two decimals.
     void NormaliseVoltage(const std::string& previousUe);

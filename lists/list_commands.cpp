@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "calc/load_calc_dlg.h"
+#include "calc/load_calc_form.h"
 #include "lists/equipment_list.h"
 #include "lists/load_table_xlsx.h"
 #include "platform/file_choice.h"
@@ -17,12 +17,12 @@ constexpr FileChoice kExportChoice{"导出Excel表格", "Excel 工作簿(*.xlsx)
 
 }  // namespace
 
-bool ImportEquipmentList(CLoadCalcDlg& dialog, QWidget* owner) {
+bool ImportEquipmentList(LoadCalcForm& form, QWidget* owner) {
     const QString path = ChooseFileToOpen(owner, kImportChoice);
-    return !path.isEmpty() && ImportEquipmentListFile(dialog, path, owner);
+    return !path.isEmpty() && ImportEquipmentListFile(form, path, owner);
 }
 
-bool ImportEquipmentListFile(CLoadCalcDlg& dialog, const QString& path, QWidget* owner) {
+bool ImportEquipmentListFile(LoadCalcForm& form, const QString& path, QWidget* owner) {
     const EquipmentList list = ReadEquipmentList(ToFilePath(path));
     if (list.Fault) {
         ShowMessage(owner, QString::fromStdString(list.Fault.Message), MessageButtons::Ok,
@@ -31,24 +31,23 @@ bool ImportEquipmentListFile(CLoadCalcDlg& dialog, const QString& path, QWidget*
     }
     const QString question = QStringLiteral("导入的%1组设备将替换现有的%2组设备，是否继续?")
                                  .arg(list.Rows.size())
-                                 .arg(dialog.Groups.size());
+                                 .arg(form.Calculation().Groups.size());
     if (ShowMessage(owner, question, MessageButtons::YesNo, MessageIcon::Question) != kIdYes)
         return false;
-    ReplaceGroups(dialog, list.Rows);
-    dialog.UpdateData(false);
-    dialog.ShowGroup();
-    dialog.UpdateGroupButtons();
+    ReplaceGroups(form.Calculation(), list.Rows);
+    form.ShowFields();
+    form.ShowFirstGroup();
     return true;
 }
 
-void ExportLoadTable(const CLoadCalcDlg& dialog, QWidget* owner) {
+void ExportLoadTable(const LoadCalculation& calc, QWidget* owner) {
     const QString path = ChooseFileToSave(owner, kExportChoice);
     if (!path.isEmpty())
-        ExportLoadTableFile(dialog, path, owner);
+        ExportLoadTableFile(calc, path, owner);
 }
 
-bool ExportLoadTableFile(const CLoadCalcDlg& dialog, const QString& path, QWidget* owner) {
-    const ListFault fault = WriteLoadTableXlsx(ToFilePath(path), dialog);
+bool ExportLoadTableFile(const LoadCalculation& calc, const QString& path, QWidget* owner) {
+    const ListFault fault = WriteLoadTableXlsx(ToFilePath(path), calc);
     if (fault) {
         ShowMessage(owner, QString::fromStdString(fault.Message), MessageButtons::Ok,
                     MessageIcon::Warning);

@@ -11,7 +11,6 @@
 #include <QStackedWidget>
 #include <QStatusBar>
 
-#include "calc/load_calc_dlg.h"
 #include "output/preview_view.h"
 #include "output/printing_dlg.h"
 #include "output/report_pages.h"
@@ -72,10 +71,10 @@ QLabel* AddIndicatorPane(QStatusBar* bar, int indicator) {
 
 }  // namespace
 
-CMainFrame::CMainFrame(QWidget* parent)
+CMainFrame::CMainFrame(const LoadCalculation& calc, QWidget* parent)
     : QMainWindow(parent),
       document_(new CZelkDoc(this)),
-      view_(new CZelkView(this)),
+      view_(new CZelkView(calc, this)),
       stack_(new QStackedWidget(this)),
       commands_(new zelk::CommandActions(this)),
       printer_(QPrinter::HighResolution) {
@@ -126,8 +125,7 @@ void CMainFrame::SetLockKeys(const zelk::LockKeys* keys) {
 }
 
 void CMainFrame::ShowReport() {
-    if (CalcDialog != nullptr)
-        CalcDialog->hide();
+    emit ReportShown();
     if (preview_ != nullptr && stack_->currentWidget() == preview_)
         preview_->Refresh();
     view_->viewport()->update();
@@ -138,11 +136,7 @@ void CMainFrame::ShowReport() {
 
 void CMainFrame::OnAppExit() {
     hide();
-    if (CalcDialog != nullptr) {
-        CalcDialog->show();
-        CalcDialog->raise();
-        CalcDialog->activateWindow();
-    }
+    emit Closed();
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
@@ -153,8 +147,6 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
 }
 
 void CMainFrame::OnFilePrint(bool withDialog) {
-    if (view_->CalcDialog == nullptr)
-        return;
     if (withDialog) {
         QPrintDialog dialog(&printer_, this);
         dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintPageRange |

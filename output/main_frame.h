@@ -1,18 +1,18 @@
 // The print window 负荷计算打印: the application's main window, hidden while the user works in the
-// calculation dialog. It shows the printed report in its view, previews and prints it, and on
-// closing (close box or 退出) hides itself and shows the dialog again.
+// calculation dialog. It shows the printed report of the calculation in its view, previews and
+// prints it, and on closing (close box or 退出) hides itself; the application object then shows
+// the dialog again.
 #pragma once
 
 #include <functional>
 
 #include <QMainWindow>
-#include <QPointer>
 #include <QPrinter>
 
-class CLoadCalcDlg;
 class CPreviewView;
 class CZelkDoc;
 class CZelkView;
+class LoadCalculation;
 class QLabel;
 class QStackedWidget;
 class QStatusBar;
@@ -26,12 +26,10 @@ class LockKeys;
 class CMainFrame : public QMainWindow {
     Q_OBJECT
 public:
-    // Made hidden; nothing shows it but ShowReport.
-    explicit CMainFrame(QWidget* parent = nullptr);
+    // Made hidden; nothing shows it but ShowReport. calc: the calculation whose report it shows,
+    // prints and previews; not owned, and it outlives the window.
+    explicit CMainFrame(const LoadCalculation& calc, QWidget* parent = nullptr);
     ~CMainFrame() override;
-
-    // The calculation dialog, shown again when the window closes; set once at start-up.
-    QPointer<CLoadCalcDlg> CalcDialog;
 
     CZelkDoc* Document() const { return document_; }
     CZelkView* View() const { return view_; }
@@ -48,10 +46,10 @@ public:
     void SetCommandHandler(int command, std::function<void()> handler);
     zelk::CommandActions& Commands() const { return *commands_; }
 
-    // 打印详细结果: hides the dialog, shows this window maximized with the current results (in
-    // the preview, if the window was closed while previewing).
+    // 打印详细结果: shows this window maximized with the current results (in the preview, if the
+    // window was closed while previewing), after ReportShown has hidden the dialog.
     void ShowReport();
-    // The close box and 退出: hide this window, show the dialog as it was.
+    // The close box and 退出: hides this window; Closed shows the dialog as it was.
     void OnAppExit();
 
     // The idle text of the status bar's message pane: "就绪", or the pages the preview shows.
@@ -59,6 +57,11 @@ public:
     // Where the panes 大写, 数字 and 滚动 read the lock keys from (not owned); null for the
     // keyboard's own.
     void SetLockKeys(const zelk::LockKeys* keys);
+
+signals:
+    // The report takes over from the dialog, or gives it back.
+    void ReportShown();
+    void Closed();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

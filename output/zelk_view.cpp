@@ -4,11 +4,12 @@
 #include <QPainter>
 #include <QScrollBar>
 
-#include "calc/load_calc_dlg.h"
+#include "calc/load_calculation.h"
 #include "output/report_geometry.h"
 #include "output/report_painter.h"
 
-CZelkView::CZelkView(QWidget* parent) : QAbstractScrollArea(parent) {
+CZelkView::CZelkView(const LoadCalculation& calc, QWidget* parent)
+    : QAbstractScrollArea(parent), calc_(calc) {
     setObjectName(QStringLiteral("CZelkView"));
     setAccessibleName(QString::fromUtf8(zelk::report::kTitle).chopped(1));
     setFocusPolicy(Qt::StrongFocus);
@@ -19,30 +20,22 @@ CZelkView::CZelkView(QWidget* parent) : QAbstractScrollArea(parent) {
 }
 
 void CZelkView::OnDraw(QPainter& painter, QPointF origin, const QRectF& exposed) {
-    if (CalcDialog == nullptr)
-        return;
-    RowCount = static_cast<int>(CalcDialog->Groups.size()) + zelk::report::kHeadingRowCount + 1;
+    RowCount = static_cast<int>(calc_.Groups.size()) + zelk::report::kHeadingRowCount + 1;
     RowHeight = zelk::report::kRowHeight;
     ColumnWidth = zelk::report::kColumnWidth;
-    zelk::DrawReport(painter, *CalcDialog, origin, exposed);
+    zelk::DrawReport(painter, calc_, origin, exposed);
 }
 
 int CZelkView::PageCount(const QPaintDevice& device) const {
-    if (CalcDialog == nullptr)
-        return 0;
-    return zelk::ReportPageCount(device, static_cast<int>(CalcDialog->Groups.size()));
+    return zelk::ReportPageCount(device, static_cast<int>(calc_.Groups.size()));
 }
 
 void CZelkView::OnPrint(QPainter& painter, int page) {
-    if (CalcDialog == nullptr)
-        return;
-    zelk::DrawReportPage(painter, *CalcDialog, page);
+    zelk::DrawReportPage(painter, calc_, page);
 }
 
 void CZelkView::OnPrint(QPainter& painter, int page, const QPaintDevice& pageDevice) {
-    if (CalcDialog == nullptr)
-        return;
-    zelk::DrawReportPage(painter, pageDevice, *CalcDialog, page);
+    zelk::DrawReportPage(painter, pageDevice, calc_, page);
 }
 
 void CZelkView::paintEvent(QPaintEvent* event) {
@@ -64,9 +57,7 @@ void CZelkView::showEvent(QShowEvent* event) {
 }
 
 void CZelkView::UpdateScrollSizes() {
-    if (CalcDialog == nullptr)
-        return;
-    const QSizeF size = zelk::ReportSize(*viewport(), static_cast<int>(CalcDialog->Groups.size()));
+    const QSizeF size = zelk::ReportSize(*viewport(), static_cast<int>(calc_.Groups.size()));
     const QSize page = viewport()->size();
     const int line = qRound(zelk::report::kRowHeight * viewport()->logicalDpiY() / 100.0);
     QScrollBar* h = horizontalScrollBar();

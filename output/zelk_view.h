@@ -1,24 +1,26 @@
 // The print window's view: the printed report on screen, scrolling, drawn from the calculation
-// dialog each time it is painted. Printing and the preview draw its pages through the same
+// each time it is painted. Printing and the preview draw its pages through the same
 // routine (output/report_painter.h).
 #pragma once
 
 #include <QAbstractScrollArea>
-#include <QPointer>
 
-class CLoadCalcDlg;
+class LoadCalculation;
 class QPagedPaintDevice;
 class QPainter;
 
 class CZelkView : public QAbstractScrollArea {
     Q_OBJECT
 public:
-    explicit CZelkView(QWidget* parent = nullptr);
+    // calc: the calculation whose report the view shows; not owned, and it outlives the view.
+    explicit CZelkView(const LoadCalculation& calc, QWidget* parent = nullptr);
+
+    const LoadCalculation& Calculation() const { return calc_; }
 
     // Draws the report in `painter` with the drawing's origin at `origin` (device pixels); only
-    // the rows meeting `exposed` are drawn. Draws nothing while there is no dialog.
+    // the rows meeting `exposed` are drawn.
     void OnDraw(QPainter& painter, QPointF origin, const QRectF& exposed);
-    // The number of pages on `device`; 0 while there is no dialog or the page holds no band.
+    // The number of pages on `device`; 0 when the page holds no band.
     int PageCount(const QPaintDevice& device) const;
     // Draws page `page` (from 1) in a painter open on a printer or the preview.
     void OnPrint(QPainter& painter, int page);
@@ -26,8 +28,6 @@ public:
     // preview on the screen) whose coordinates are that device's pixels.
     void OnPrint(QPainter& painter, int page, const QPaintDevice& pageDevice);
 
-    // The calculation dialog; set once at start-up, not owned. Cleared if the dialog goes first.
-    QPointer<CLoadCalcDlg> CalcDialog;
     // The table's rows (N + 3), their height and the columns' width, set at every drawing.
     int RowCount = 0;
     int RowHeight = 0;
@@ -40,4 +40,6 @@ protected:
 
 private:
     void UpdateScrollSizes();
+
+    const LoadCalculation& calc_;
 };

@@ -6,12 +6,14 @@
 #include <string>
 #include <string_view>
 
+#include "res/strings.h"
+
 namespace zelk {
 
-inline constexpr const char* kNotAnInteger = "请键入一个整数。";
-inline constexpr const char* kNotANumber = "请键入一个数。";
-// %1 and %2 are the bounds.
-inline constexpr const char* kOutOfRange = "“请填入一个在%1和%2之间的数字。”";
+// The field messages are the string table's (res/strings.h).
+using res::kNotAnInteger;
+using res::kNotANumber;
+using res::kOutOfRange;
 
 // Integer field text, read whole: blanks and tabs, optional sign, digits, then only blanks and
 // tabs. A result of 0 counts only when the first non-blank character is "0". An integer beyond

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/number_text.h"
 #include "res/resource_ids.h"
 
 namespace zelk::res {

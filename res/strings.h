@@ -7,6 +7,12 @@
 
 namespace zelk::res {
 
+// The field exchange's messages for a text that is no number and for a number out of range.
+inline constexpr const char* kNotAnInteger = "请键入一个整数。";
+inline constexpr const char* kNotANumber = "请键入一个数。";
+// %1 and %2 are the bounds.
+inline constexpr const char* kOutOfRange = "“请填入一个在%1和%2之间的数字。”";
+
 struct StringEntry {
     int Id;
     const char* Text;

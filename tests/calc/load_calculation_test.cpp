@@ -314,6 +314,35 @@ TEST(InputRules, EachRuleStoresOnlyItsOwnValue) {
     EXPECT_EQ(calc.Groups[0]->CosPhi, 0.6);
 }
 
+// The aids hand over values past the input rules, into the group shown and no other.
+TEST(TakeOver, AConvertedCapacityAndALibraryEntryGoIntoTheGroupShownUnchecked) {
+    Calc calc;
+    calc.SetGroups({Input(1, 0.5, 0.8), Input(2, 0.6, 0.9)});
+    calc.NextGroup();
+    calc.TakeCurrentGroup(zelk::kVoltageThreePhase);
+
+    calc.TakeOverCapacity(-7.5, std::nullopt);  // beyond the field's range: taken as it is
+    EXPECT_EQ(calc.Ps, -7.5);
+    EXPECT_EQ(calc.Groups[1]->Ps, -7.5);
+    EXPECT_EQ(calc.Groups[1]->CosPhi, 0.9);  // continuous duty hands back no power factor
+
+    calc.TakeOverCapacity(31.92, 0.45);
+    EXPECT_EQ(calc.Groups[1]->Ps, 31.92);
+    EXPECT_EQ(calc.CosPhi, 0.45);
+    EXPECT_EQ(calc.Groups[1]->CosPhi, 0.45);
+
+    calc.TakeOverFactors(1.5, 0);  // a library entry's texts, whatever they say
+    EXPECT_EQ(calc.Kx, 1.5);
+    EXPECT_EQ(calc.Groups[1]->Kx, 1.5);
+    EXPECT_EQ(calc.Groups[1]->CosPhi, 0);
+    EXPECT_EQ(calc.Calculate().What, CalculationFault::Kind::Group);
+
+    // The other group is untouched.
+    EXPECT_EQ(calc.Groups[0]->Ps, 1);
+    EXPECT_EQ(calc.Groups[0]->Kx, 0.5);
+    EXPECT_EQ(calc.Groups[0]->CosPhi, 0.8);
+}
+
 TEST(InputRules, StepsAndClamps) {
     Calc calc;
     calc.Kt = 0.95;

@@ -1,5 +1,5 @@
-// Dependencies point one way: no module (a header with its source file) reaches itself through
-// the project's includes.
+// Dependencies point one way: no module (a header with its source file) and no folder reaches
+// itself through the project's includes.
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -39,8 +39,8 @@ std::vector<std::string> ProjectIncludes(const fs::path& file) {
 
 Graph ModuleGraph(const fs::path& root) {
     Graph graph;
-    for (const char* folder : {"calc", "platform", "storage", "aids", "output", "explain", "res",
-                               "lists", "packaging"}) {
+    for (const char* folder : {"app", "calc", "platform", "storage", "aids", "output", "explain",
+                               "res", "lists", "schedule", "packaging"}) {
         if (!fs::exists(root / folder))
             continue;
         for (const auto& entry : fs::recursive_directory_iterator(root / folder)) {
@@ -56,6 +56,31 @@ Graph ModuleGraph(const fs::path& root) {
         }
     }
     return graph;
+}
+
+// "calc/load_calculation" is in the folder "calc".
+std::string FolderOf(const std::string& module) {
+    return module.substr(0, module.find('/'));
+}
+
+// The folders' graph: a folder depends on another when one of its modules includes one of the
+// other's.
+Graph FolderGraph(const Graph& modules) {
+    Graph folders;
+    for (const auto& [from, edges] : modules) {
+        for (const std::string& to : edges) {
+            if (FolderOf(from) != FolderOf(to))
+                folders[FolderOf(from)].insert(FolderOf(to));
+        }
+    }
+    return folders;
+}
+
+std::string Shown(const std::vector<std::string>& cycle) {
+    std::string shown;
+    for (const std::string& node : cycle)
+        shown += (shown.empty() ? "" : " -> ") + node;
+    return shown;
 }
 
 // The first cycle found, as the modules along it; empty when there is none.
@@ -95,10 +120,42 @@ TEST(Layout, NoModuleIncludesItselfThroughOthers) {
     const Graph graph = ModuleGraph(ZELK_SOURCE_DIR);
     ASSERT_TRUE(graph.count("platform/template_dialog")) << "the sources were not found";
     const std::vector<std::string> cycle = FindCycle(graph);
-    std::string shown;
-    for (const std::string& module : cycle)
-        shown += (shown.empty() ? "" : " -> ") + module;
-    EXPECT_TRUE(cycle.empty()) << shown;
+    EXPECT_TRUE(cycle.empty()) << Shown(cycle);
+}
+
+TEST(Layout, NoFolderIncludesItselfThroughOthers) {
+    const Graph folders = FolderGraph(ModuleGraph(ZELK_SOURCE_DIR));
+    ASSERT_TRUE(folders.count("app")) << "the sources were not found";
+    const std::vector<std::string> cycle = FindCycle(folders);
+    EXPECT_TRUE(cycle.empty()) << Shown(cycle);
+}
+
+// The top and the bottom of the folder order: nothing includes what stands on top, and the
+// resources and the platform layer include no subsystem.
+TEST(Layout, TheFolderOrderHolds) {
+    const Graph folders = FolderGraph(ModuleGraph(ZELK_SOURCE_DIR));
+    const std::set<std::string> allowed[] = {{}, {"res"}};
+    const char* bottom[] = {"res", "platform"};
+    for (int level = 0; level < 2; ++level) {
+        const auto edges = folders.find(bottom[level]);
+        if (edges == folders.end())
+            continue;
+        for (const std::string& to : edges->second)
+            EXPECT_TRUE(allowed[level].count(to)) << bottom[level] << " includes " << to;
+    }
+    for (const auto& [from, edges] : folders)
+        EXPECT_FALSE(edges.count("app")) << from << " includes app";
+}
+
+TEST(Layout, ACycleBetweenFoldersIsFound) {
+    // Two modules of each folder, no module cycle, but calc and storage include each other.
+    const Graph modules = {{"calc/dialog", {"storage/commands"}},
+                           {"storage/sets", {"calc/calculation"}},
+                           {"storage/commands", {}},
+                           {"calc/calculation", {}}};
+    EXPECT_TRUE(FindCycle(modules).empty());
+    EXPECT_EQ(FindCycle(FolderGraph(modules)),
+              (std::vector<std::string>{"calc", "storage", "calc"}));
 }
 
 TEST(Layout, ACycleIsFound) {

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QTest>
 
+#include "app/main_windows.h"
 #include "calc/load_calc_dlg.h"
 #include "tests/support/real_input.h"
 
@@ -20,6 +21,7 @@ protected:
             GTEST_SKIP() << missing.toStdString();
         BeforeDialog();
         dlg_ = new CLoadCalcDlg();
+        dlg_->SetCommands(zelk::MainDialogCommands());
         dlg_->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(dlg_));
         ASSERT_TRUE(QTest::qWaitForWindowActive(dlg_));

@@ -11,6 +11,7 @@
 #include <QRadioButton>
 #include <QTest>
 
+#include "app/main_windows.h"
 #include "calc/load_calc_dlg.h"
 #include "platform/message_box.h"
 #include "res/templates/dlg_102_ids.h"
@@ -310,6 +311,7 @@ class CapacityIntoGroup : public ::testing::Test {
 protected:
     void SetUp() override {
         main_ = new CLoadCalcDlg();
+        main_->SetCommands(zelk::MainDialogCommands());
         main_->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(main_));
         TypeAndLeave(main_, zelk::res::dlg102::kGroupCountEdit, "2");

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "app/main_windows.h"
 #include "calc/load_calc_dlg.h"
 #include "lists/equipment_list.h"
 #include "output/text_report.h"
@@ -43,6 +44,7 @@ class EquipmentListImport : public ::testing::Test {
 protected:
     void SetUp() override {
         dlg_ = new CLoadCalcDlg();
+        dlg_->SetCommands(zelk::MainDialogCommands());
         dlg_->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(dlg_));
     }

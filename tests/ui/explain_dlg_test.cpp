@@ -13,6 +13,7 @@
 #include <QTextFrame>
 #include <QTextTable>
 
+#include "app/main_windows.h"
 #include "calc/load_calc_dlg.h"
 #include "explain/explain_pane.h"
 #include "explain/help_viewer.h"
@@ -65,6 +66,7 @@ protected:
         fs::create_directories(System() / "Image");
         fs::create_directories(System() / "Hlp");
         dlg_ = new CLoadCalcDlg();
+        dlg_->SetCommands(zelk::MainDialogCommands());
         dlg_->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(dlg_));
     }

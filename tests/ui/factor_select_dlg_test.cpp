@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include "app/main_windows.h"
 #include "calc/load_calc_dlg.h"
 #include "platform/gbk_codec.h"
 #include "platform/message_box.h"
@@ -349,6 +350,7 @@ protected:
     void SetUp() override {
         LibraryDialog::SetUp();
         main_ = new CLoadCalcDlg();
+        main_->SetCommands(zelk::MainDialogCommands());
         main_->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(main_));
         TypeAndLeave(main_, zelk::res::dlg102::kPsEdit, "7");

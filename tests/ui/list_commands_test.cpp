@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "app/main_windows.h"
 #include "calc/load_calc_dlg.h"
 #include "lists/equipment_list.h"
 #include "res/templates/dlg_102_ids.h"
@@ -31,6 +32,7 @@ class ListCommands : public ::testing::Test {
 protected:
     void SetUp() override {
         dlg_ = new CLoadCalcDlg();
+        dlg_->SetCommands(zelk::MainDialogCommands());
         dlg_->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(dlg_));
         // The state a user left: two groups, the second shown, with a value of its own.

@@ -16,6 +16,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "app/main_windows.h"
 #include "calc/load_calc_dlg.h"
 #include "output/main_frame.h"
 #include "output/zelk_view.h"
@@ -63,17 +64,16 @@ private:
 class ListMenu : public ::testing::Test {
 protected:
     void SetUp() override {
-        frame_ = std::make_unique<CMainFrame>();
         dlg_ = new CLoadCalcDlg();
-        frame_->CalcDialog = dlg_;
-        frame_->View()->CalcDialog = dlg_;
-        zelk::AddListCommands(*frame_, *dlg_);
+        dlg_->SetCommands(zelk::MainDialogCommands());
+        frame_ = std::make_unique<CMainFrame>(*dlg_);
+        zelk::JoinPrintWindow(*frame_, *dlg_);
         ASSERT_TRUE(dlg_->CalculateAndShow());
         frame_->ShowReport();
     }
     void TearDown() override {
-        delete dlg_.data();
         frame_.reset();
+        delete dlg_.data();
     }
 
     QAction* Item(const QString& text) {

@@ -17,6 +17,7 @@
 #include <QToolButton>
 #include <QWheelEvent>
 
+#include "app/main_windows.h"
 #include "platform/field_exchange.h"
 #include "platform/up_down.h"
 #include "res/templates/dlg_102_ids.h"
@@ -32,6 +33,7 @@ class MainDialog : public ::testing::Test {
 protected:
     void SetUp() override {
         dlg_ = new CLoadCalcDlg();
+        dlg_->SetCommands(zelk::MainDialogCommands());
         dlg_->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(dlg_));
     }

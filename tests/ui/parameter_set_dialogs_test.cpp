@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "app/main_windows.h"
 #include "calc/load_calc_dlg.h"
 #include "platform/gbk_codec.h"
 #include "platform/message_box.h"
@@ -348,6 +349,7 @@ protected:
     void SetUp() override {
         ParameterSetFiles::SetUp();
         dlg_ = new CLoadCalcDlg();
+        dlg_->SetCommands(zelk::MainDialogCommands());
         dlg_->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(dlg_));
     }

@@ -18,6 +18,7 @@
 #include <QTest>
 #include <QWheelEvent>
 
+#include "app/main_windows.h"
 #include "calc/load_calc_dlg.h"
 #include "output/main_frame.h"
 #include "output/preview_view.h"
@@ -63,9 +64,9 @@ class PreviewPages : public ::testing::Test {
 protected:
     void SetUp() override {
         dlg_ = new CLoadCalcDlg();
-        frame_ = new CMainFrame();
-        frame_->CalcDialog = dlg_;
-        frame_->View()->CalcDialog = dlg_;
+        dlg_->SetCommands(zelk::MainDialogCommands());
+        frame_ = new CMainFrame(*dlg_);
+        zelk::JoinPrintWindow(*frame_, *dlg_);
         for (int j = 0; j < kGroups; ++j)
             dlg_->AddGroup(std::make_unique<EquipmentGroup>(10.0 + j, 0.8, 0.9, 0, 0, 0, 0, 0));
         dlg_->GroupCount = kGroups;

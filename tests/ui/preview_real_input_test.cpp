@@ -7,6 +7,7 @@
 #include <QStatusBar>
 #include <QTest>
 
+#include "app/main_windows.h"
 #include "calc/load_calc_dlg.h"
 #include "output/main_frame.h"
 #include "output/preview_pages.h"
@@ -28,8 +29,7 @@ protected:
         const QString missing = RealInput::Missing();
         if (!missing.isEmpty())
             GTEST_SKIP() << missing.toStdString();
-        frame_.CalcDialog = &dlg_;
-        frame_.View()->CalcDialog = &dlg_;
+        zelk::JoinPrintWindow(frame_, dlg_);
         for (int j = 0; j < 200; ++j)  // four pages on A4
             dlg_.AddGroup(std::make_unique<EquipmentGroup>(10.0 + j, 0.8, 0.9, 0, 0, 0, 0, 0));
         dlg_.GroupCount = 200;
@@ -47,7 +47,7 @@ protected:
     }
 
     CLoadCalcDlg dlg_;
-    CMainFrame frame_;
+    CMainFrame frame_{dlg_};
 };
 
 TEST_F(PreviewRealInput, KeysAndTheWheelTurnThePagesAndEscLeaves) {

@@ -6,6 +6,7 @@
 #include <QStatusBar>
 #include <QTest>
 
+#include "calc/load_calculation.h"
 #include "output/main_frame.h"
 #include "output/zelk_view.h"
 #include "platform/lock_keys.h"
@@ -53,7 +54,8 @@ protected:
     }
 
     zelk::test::FakeLockKeys keys_;
-    CMainFrame frame_;
+    LoadCalculation calc_;
+    CMainFrame frame_{calc_};
 };
 
 TEST_P(PrintWindowLockPanes, FollowTheLocksAfterAKeyPress) {

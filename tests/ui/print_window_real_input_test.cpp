@@ -6,6 +6,7 @@
 #include <QStatusBar>
 #include <QTest>
 
+#include "calc/load_calculation.h"
 #include "output/main_frame.h"
 #include "platform/lock_keys.h"
 #include "res/resource_ids.h"
@@ -61,7 +62,8 @@ protected:
     }
     QLabel* Pane() { return zelk::test::ById<QLabel>(frame_.StatusBar(), GetParam().pane); }
 
-    CMainFrame frame_;
+    LoadCalculation calc_;
+    CMainFrame frame_{calc_};
     bool toggled_ = false;
 };
 

@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "app/main_windows.h"
 #include "calc/load_calc_dlg.h"
 #include "output/main_frame.h"
 #include "output/preview_view.h"
@@ -69,9 +70,9 @@ class PrintWindow : public ::testing::Test {
 protected:
     void SetUp() override {
         dlg_ = new CLoadCalcDlg();
-        frame_ = new CMainFrame();
-        frame_->CalcDialog = dlg_;
-        frame_->View()->CalcDialog = dlg_;
+        dlg_->SetCommands(zelk::MainDialogCommands());
+        frame_ = new CMainFrame(*dlg_);
+        zelk::JoinPrintWindow(*frame_, *dlg_);
         SetGroups(5);
         frame_->ShowReport();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(frame_));

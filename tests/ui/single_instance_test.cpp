@@ -2,7 +2,7 @@
 // ends with status 0, a killed instance leaves nothing that stops the next start, and of two
 // starts at the same moment exactly one stays. And within one process, what the instance makes of
 // what arrives on its socket: only the one request line of the same user brings it to the front.
-#include "platform/single_instance.h"
+#include "app/single_instance.h"
 
 #include <gtest/gtest.h>
 #include <memory>

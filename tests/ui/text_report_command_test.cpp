@@ -14,6 +14,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "app/main_windows.h"
 #include "calc/load_calc_dlg.h"
 #include "output/text_report.h"
 #include "res/templates/dlg_102_ids.h"
@@ -133,6 +134,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(dir_.isValid());
         dlg_ = new CLoadCalcDlg();
+        dlg_->SetCommands(zelk::MainDialogCommands());
         dlg_->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(dlg_));
         // Entered but not calculated: only the command's own calculation shows results.

@@ -8,8 +8,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "app/zelk_app.h"
 #include "calc/load_calc_dlg.h"
-#include "calc/zelk_app.h"
 #include "output/main_frame.h"
 #include "res/templates/dlg_102_ids.h"
 #include "tests/support/message_boxes.h"

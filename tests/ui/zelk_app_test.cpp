@@ -1,5 +1,5 @@
 // Start-up and the passing of control between the calculation dialog and the print window.
-#include "calc/zelk_app.h"
+#include "app/zelk_app.h"
 
 #include <gtest/gtest.h>
 
@@ -103,8 +103,7 @@ TEST_F(ZelkApp, AfterStartOnlyTheDialogIsVisibleAndBothWindowsKnowIt) {
     EXPECT_TRUE(dlg_->isVisible());
     EXPECT_FALSE(Frame()->isVisible());
     EXPECT_EQ(Frame()->windowTitle(), QStringLiteral("负荷计算打印"));
-    EXPECT_EQ(Frame()->CalcDialog, dlg_);
-    EXPECT_EQ(Frame()->View()->CalcDialog, dlg_);
+    EXPECT_EQ(&Frame()->View()->Calculation(), static_cast<const LoadCalculation*>(dlg_));
 }
 
 TEST_F(ZelkApp, PrintDetailsCalculatesHidesTheDialogAndShowsTheFrameMaximized) {

@@ -57,7 +57,6 @@ protected:
         }
         dlg_.GroupCount = 300;
         ASSERT_FALSE(dlg_.Calculate());
-        view_.CalcDialog = &dlg_;
         view_.resize(420, 300);
         view_.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&view_));
@@ -87,7 +86,7 @@ protected:
     }
 
     CLoadCalcDlg dlg_;
-    CZelkView view_;
+    CZelkView view_{dlg_};
 };
 
 class ViewOnScreen : public ReportView, public ::testing::WithParamInterface<Scroll> {};
@@ -136,8 +135,7 @@ TEST(ViewOnScreenFarDown, ShowsTheLastGroupsAndTheTotals) {
         dlg.AddGroup(std::make_unique<EquipmentGroup>(2.5 + j, 0.5, 0.8, 0, 0, 0, 0, 0));
     dlg.GroupCount = 2000;
     ASSERT_FALSE(dlg.Calculate());
-    CZelkView view;
-    view.CalcDialog = &dlg;
+    CZelkView view(dlg);
     view.resize(700, 400);
     view.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));

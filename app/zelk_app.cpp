@@ -1,16 +1,15 @@
-#include "calc/zelk_app.h"
+#include "app/zelk_app.h"
 
 #include <utility>
 
 #include <QApplication>
 
+#include "app/main_windows.h"
+#include "app/single_instance.h"
 #include "calc/load_calc_dlg.h"
-#include "lists/list_menu.h"
 #include "output/main_frame.h"
 #include "output/print_setup.h"
-#include "output/zelk_view.h"
 #include "platform/message_box.h"
-#include "platform/single_instance.h"
 #include "res/resource_ids.h"
 #include "storage/suite_resources.h"
 
@@ -27,9 +26,9 @@ CZelkApp::CZelkApp(QString lockPath) : lockPath_(std::move(lockPath)) {
 }
 
 CZelkApp::~CZelkApp() {
-    // The dialog goes first, then the print window.
-    delete dialog_.data();
+    // The print window shows the dialog's calculation: it goes first.
     frame_.reset();
+    delete dialog_.data();
 }
 
 CLoadCalcDlg* CZelkApp::Dialog() const {
@@ -71,6 +70,8 @@ void CZelkApp::BeforeTheFirstWindow() {
 }
 
 CMainFrame* CZelkApp::MainFrame() {
+    if (dialog_ == nullptr)
+        return nullptr;
     if (frame_ == nullptr)
         CreateMainFrame();
     return frame_.get();
@@ -78,7 +79,12 @@ CMainFrame* CZelkApp::MainFrame() {
 
 void CZelkApp::CreateDialog() {
     dialog_ = new CLoadCalcDlg();
-    connect(dialog_, &CLoadCalcDlg::Left, this, &CZelkApp::Ended);
+    dialog_->SetCommands(zelk::MainDialogCommands());
+    connect(dialog_, &CLoadCalcDlg::Left, this, [this] {
+        // The calculation the print window shows goes with the dialog.
+        frame_.reset();
+        emit Ended();
+    });
     connect(dialog_, &CLoadCalcDlg::PrintDetailsRequested, this,
             [this] { MainFrame()->ShowReport(); });
     connect(instance_.get(), &zelk::SingleInstance::ActivationRequested, this,
@@ -86,12 +92,9 @@ void CZelkApp::CreateDialog() {
 }
 
 void CZelkApp::CreateMainFrame() {
-    frame_ = std::make_unique<CMainFrame>();
-    frame_->CalcDialog = dialog_;
-    frame_->View()->CalcDialog = dialog_;
+    frame_ = std::make_unique<CMainFrame>(*dialog_);
     frame_->SetCommandHandler(zelk::res::ID_FILE_PRINT_SETUP, [this] { OnFilePrintSetup(); });
-    if (dialog_ != nullptr)
-        zelk::AddListCommands(*frame_, *dialog_);
+    zelk::JoinPrintWindow(*frame_, *dialog_);
 }
 
 void CZelkApp::BringDialogToFront() {

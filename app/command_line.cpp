@@ -1,4 +1,4 @@
-#include "lists/command_line.h"
+#include "app/command_line.h"
 
 #include <iostream>
 #include <memory>

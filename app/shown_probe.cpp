@@ -1,4 +1,4 @@
-#include "platform/shown_probe.h"
+#include "app/shown_probe.h"
 
 #include <cstdio>
 #include <unistd.h>

@@ -30,8 +30,8 @@ public:
     bool InitInstance();
     int ExitCode() const { return exitCode_; }
 
-    // The print window; made (hidden) at the first call, so that start-up does not wait for it
-    // and the printing system it opens.
+    // The print window, handed the dialog's calculation; made (hidden) at the first call, so that
+    // start-up does not wait for it and the printing system it opens. Only while the dialog is.
     CMainFrame* MainFrame();
     CLoadCalcDlg* Dialog() const;
 

@@ -3,12 +3,12 @@
 #include <QApplication>
 #include <QScopeGuard>
 
+#include "app/command_line.h"
+#include "app/shown_probe.h"
+#include "app/zelk_app.h"
 #include "calc/load_calc_dlg.h"
-#include "calc/zelk_app.h"
-#include "lists/command_line.h"
 #include "platform/app_setup.h"
 #include "platform/font_warm_up.h"
-#include "platform/shown_probe.h"
 
 int main(int argc, char** argv) {
     // zelk calc, --help and --version run without a display, before any window exists.

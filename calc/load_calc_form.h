@@ -1,0 +1,46 @@
+// What the main dialog's commands of other subsystems see of it: the calculation, the exchange of
+// its fields, and the window that owns their dialogs and messages. A command unit (the parameter
+// sets, the aids, the explanations, the text report) works on this, never on the dialog's
+// controls, and the application object hands the dialog its commands.
+#pragma once
+
+#include <functional>
+
+#include "calc/load_calculation.h"
+
+class QWidget;
+
+class LoadCalcForm {
+public:
+    virtual LoadCalculation& Calculation() = 0;
+    virtual const LoadCalculation& Calculation() const = 0;
+    // Reads all fields into the calculation (a value outside its field's range is kept out);
+    // false after a text that is no number has been named in a message.
+    virtual bool ReadFields() = 0;
+    // Shows the calculation's members in the fields.
+    virtual void ShowFields() = 0;
+    // After the groups were replaced: group 1 shown with its captions, "+" and "-" set.
+    virtual void ShowFirstGroup() = 0;
+    // Reads all fields, calculates, shows all fields; false after a group or voltage that cannot
+    // be calculated has been named in a message (nothing changed then).
+    virtual bool CalculateAndShow() = 0;
+    // The owner of the command's dialogs and messages.
+    virtual QWidget* Window() = 0;
+
+protected:
+    ~LoadCalcForm() = default;
+};
+
+// The main dialog's buttons whose work belongs to another subsystem. A button without a command
+// does nothing.
+struct LoadCalcCommands {
+    using Command = std::function<void(LoadCalcForm&)>;
+    Command CapacityCalc;        // <-容量计算
+    Command CapacityExplain;     // ?容量计算说明
+    Command FactorLibrary;       // <- beside cos φ
+    Command SinglePhaseExplain;  // ?单相设备负荷确定说明
+    Command ReadParameters;      // 读入计算参数
+    Command SaveParameters;      // 保存计算参数
+    Command Help;                // 帮助
+    Command OutputCalcFile;      // 输出计算文件
+};

@@ -1,0 +1,74 @@
+#include "storage/parameter_set_commands.h"
+
+#include <QString>
+
+#include "calc/load_calc_form.h"
+#include "platform/message_box.h"
+#include "storage/oxlin_dp_data.h"
+#include "storage/parameter_sets.h"
+#include "storage/read_param_dlg.h"
+#include "storage/save_param_dlg.h"
+
+namespace zelk {
+namespace {
+
+constexpr const char* kOverwriteQuestion = "此名称已存在,是否覆盖?";
+
+void ShowFault(QWidget* owner, const ParameterSetFault& fault, const char* outcome) {
+    ShowMessage(owner, QString::fromStdString(fault.Message) + QString::fromUtf8(outcome));
+}
+
+}  // namespace
+
+void SaveParameters(LoadCalcForm& form) {
+    CSaveParamDlg dlg(form.Window());
+    if (dlg.DoModal() == kIdOk)
+        SaveParameterSet(form, dlg.DataKey);
+}
+
+void ReadParameters(LoadCalcForm& form) {
+    CReadParamDlg dlg(form.Window());
+    if (dlg.DoModal() == kIdOk && !dlg.DataKey.empty())
+        LoadParameterSet(form, dlg.DataKey);
+}
+
+void SaveParameterSet(LoadCalcForm& form, const std::string& key) {
+    // The groups are kept up to date as fields are left; what the fields hold now is taken as
+    // the input that lives in the fields, whatever its validation says.
+    form.ReadFields();
+    QWidget* owner = form.Window();
+    ParameterSetFault stored;
+    const ParameterSetFault fault =
+        UpdateParameterFile(ParameterFilePath(), [&](COxlinDpData& tree) {
+            if (HasParameterSet(tree, key) &&
+                ShowMessage(owner, QString::fromUtf8(kOverwriteQuestion), MessageButtons::YesNo,
+                            MessageIcon::Question) != kIdYes)
+                return false;
+            stored = StoreParameterSet(form.Calculation(), tree, key);
+            return !stored;
+        });
+    if (fault.What == ParameterSetFault::Step::ReadFile)
+        ShowFault(owner, fault, "\n为免覆盖其中已存的参数，本次没有保存。");
+    else if (fault)
+        ShowFault(owner, fault, "\n参数没有保存。");
+    else if (stored)
+        ShowFault(owner, stored, "");
+}
+
+void LoadParameterSet(LoadCalcForm& form, const std::string& key) {
+    COxlinDpData tree;
+    if (const ParameterSetFault fault = ReadParameterFile(ParameterFilePath(), tree)) {
+        ShowFault(form.Window(), fault, "\n没有读入参数，当前的计算保持不变。");
+        return;
+    }
+    StoredSetRead read = ReadParameterSet(tree, key);
+    if (read.Fault) {
+        ShowFault(form.Window(), read.Fault, "\n当前的计算保持不变。");
+        return;
+    }
+    ApplyStoredSet(std::move(read.Set), form.Calculation());
+    form.ShowFields();
+    form.ShowFirstGroup();
+}
+
+}  // namespace zelk
