@@ -33,7 +33,7 @@ const char* ColumnTitle(Column column) {
     return "";
 }
 
-ListFault Fault(ListFault::Kind kind, std::string message, int line = 0, int column = 0) {
+ListFault FaultOf(ListFault::Kind kind, std::string message, int line = 0, int column = 0) {
     ListFault fault;
     fault.What = kind;
     fault.Line = line;
@@ -263,10 +263,10 @@ ListFault FindColumns(const Record& header, ColumnPlaces& places) {
         const auto slot = static_cast<std::size_t>(*column);
         const int number = static_cast<int>(i) + 1;
         if (places.Index[slot] >= 0) {
-            return Fault(ListFault::Kind::DuplicateColumn,
-                         Place(header.Line, number) + "：“" + ColumnTitle(*column) +
-                             "”列出现了两次，设备表的每一列只能有一个。",
-                         header.Line, number);
+            return FaultOf(ListFault::Kind::DuplicateColumn,
+                           Place(header.Line, number) + "：“" + ColumnTitle(*column) +
+                               "”列出现了两次，设备表的每一列只能有一个。",
+                           header.Line, number);
         }
         places.Index[slot] = static_cast<int>(i);
         places.Title[slot] = std::string(Trimmed(header.Cells[i]));
@@ -277,10 +277,10 @@ ListFault FindColumns(const Record& header, ColumnPlaces& places) {
             missing += std::string(missing.empty() ? "" : "、") + "“" + ColumnTitle(column) + "”";
     }
     if (!missing.empty()) {
-        return Fault(ListFault::Kind::MissingColumn,
-                     "设备表缺少" + missing +
-                         "列。第一行应是列名，例如：设备容量Ps(kW),需用系数Kx,功率因数cosφ。",
-                     header.Line);
+        return FaultOf(ListFault::Kind::MissingColumn,
+                       "设备表缺少" + missing +
+                           "列。第一行应是列名，例如：设备容量Ps(kW),需用系数Kx,功率因数cosφ。",
+                       header.Line);
     }
     return {};
 }
@@ -320,18 +320,18 @@ ListFault ReadCell(const Record& record, const ColumnPlaces& places, Column colu
     const std::string_view cell =
         static_cast<std::size_t>(index) < record.Cells.size() ? Trimmed(record.Cells[index]) : "";
     if (cell.empty()) {
-        return Fault(ListFault::Kind::BadNumber, where + "是空的，应填一个数。", record.Line,
-                     number);
+        return FaultOf(ListFault::Kind::BadNumber, where + "是空的，应填一个数。", record.Line,
+                       number);
     }
     const std::optional<double> number_value = ReadDoubleText(cell);
     if (!number_value) {
-        return Fault(ListFault::Kind::BadNumber,
-                     where + "：“" + std::string(cell) + "”不是一个数。", record.Line, number);
+        return FaultOf(ListFault::Kind::BadNumber,
+                       where + "：“" + std::string(cell) + "”不是一个数。", record.Line, number);
     }
     if (!Accepted(column, *number_value)) {
-        return Fault(ListFault::Kind::OutOfRange,
-                     where + "：" + std::string(cell) + " " + RangeText(column) + "。", record.Line,
-                     number);
+        return FaultOf(ListFault::Kind::OutOfRange,
+                       where + "：" + std::string(cell) + " " + RangeText(column) + "。",
+                       record.Line, number);
     }
     value = *number_value;
     return {};
@@ -355,12 +355,12 @@ EquipmentList Refused(ListFault fault) {
 EquipmentList RefusedText(ListFault::Kind kind) {
     switch (kind) {
         case ListFault::Kind::TooLarge:
-            return Refused(Fault(kind, "文件太大，不是设备表（最大64 MB）。"));
+            return Refused(FaultOf(kind, "文件太大，不是设备表（最大64 MB）。"));
         case ListFault::Kind::Empty:
-            return Refused(Fault(kind, "文件是空的，没有可导入的设备。"));
+            return Refused(FaultOf(kind, "文件是空的，没有可导入的设备。"));
         default:
-            return Refused(Fault(ListFault::Kind::NotText,
-                                 "文件不是文本格式的设备表（CSV，UTF-8或GBK编码），不能导入。"));
+            return Refused(FaultOf(ListFault::Kind::NotText,
+                                   "文件不是文本格式的设备表（CSV，UTF-8或GBK编码），不能导入。"));
     }
 }
 
@@ -391,8 +391,8 @@ EquipmentList ParseEquipmentList(std::string_view bytes) {
     std::vector<Record> records;
     int line = 0;
     if (!SplitRecords(text.Utf8, format.Delimiter, records, line)) {
-        return Refused(Fault(ListFault::Kind::UnclosedQuote,
-                             "第" + ShowInteger(line) + "行：引号（\"）没有结束。", line));
+        return Refused(FaultOf(ListFault::Kind::UnclosedQuote,
+                               "第" + ShowInteger(line) + "行：引号（\"）没有结束。", line));
     }
     records.erase(std::remove_if(records.begin(), records.end(), IsBlankRecord), records.end());
     if (records.empty())
@@ -404,13 +404,13 @@ EquipmentList ParseEquipmentList(std::string_view bytes) {
     const std::size_t rowCount = records.size() - 1;
     if (rowCount == 0) {
         return Refused(
-            Fault(ListFault::Kind::NoRows, "设备表只有列名，没有设备行。", records.front().Line));
+            FaultOf(ListFault::Kind::NoRows, "设备表只有列名，没有设备行。", records.front().Line));
     }
     if (rowCount > static_cast<std::size_t>(kMaxGroupCount)) {
-        return Refused(Fault(ListFault::Kind::TooManyRows,
-                             "设备表有" + ShowInteger(static_cast<long long>(rowCount)) +
-                                 "行设备，一次最多只能计算" + ShowInteger(kMaxGroupCount) +
-                                 "组。"));
+        return Refused(FaultOf(ListFault::Kind::TooManyRows,
+                               "设备表有" + ShowInteger(static_cast<long long>(rowCount)) +
+                                   "行设备，一次最多只能计算" + ShowInteger(kMaxGroupCount) +
+                                   "组。"));
     }
 
     EquipmentList list;
@@ -426,8 +426,8 @@ EquipmentList ParseEquipmentList(std::string_view bytes) {
 EquipmentList ReadEquipmentList(const fs::path& path) {
     const std::string name = QuotedFileName(path.string());
     const auto unreadable = [&](std::error_code cause) {
-        ListFault fault = Fault(ListFault::Kind::Unreadable,
-                                "无法读取设备表" + name + "：" + FileErrorText(cause) + "。");
+        ListFault fault = FaultOf(ListFault::Kind::Unreadable,
+                                  "无法读取设备表" + name + "：" + FileErrorText(cause) + "。");
         fault.Cause = cause;
         return Refused(std::move(fault));
     };

@@ -146,33 +146,10 @@ fs::path ResolvedTarget(const fs::path& path) {
     return path;
 }
 
-const char* StepName(FileStep step) {
-    switch (step) {
-        case FileStep::None:
-            break;
-        case FileStep::Open:
-            return "open";
-        case FileStep::Write:
-            return "write";
-        case FileStep::Sync:
-            return "fsync";
-        case FileStep::Close:
-            return "close";
-        case FileStep::Rename:
-            return "rename";
-        case FileStep::Lock:
-            return "lock";
-    }
-    return "";
-}
-
 }  // namespace
 
 std::string FileWriteResult::Reason() const {
-    if (FailedStep == FileStep::None)
-        return {};
-    return std::string(StepName(FailedStep)) + ": " + std::strerror(Error) + " (errno " +
-           std::to_string(Error) + ")";
+    return FileStepReason(FailedStep, Error);
 }
 
 FileCalls& SystemFileCalls() {

@@ -8,18 +8,9 @@
 #include <string>
 #include <string_view>
 
-namespace zelk {
+#include "platform/fault.h"
 
-// The step of a file write that failed.
-enum class FileStep {
-    None,    // nothing failed
-    Open,    // the file (or the temporary file beside the target) could not be created
-    Write,   // the bytes could not all be written
-    Sync,    // they could not be flushed to the disk
-    Close,   // closing reported an error (a full disk may show only there)
-    Rename,  // the complete temporary file could not take the target's place
-    Lock,    // the file's lock could not be had (see storage/data_file_lock.h)
-};
+namespace zelk {
 
 // What a write came to: done, or the step that failed with the error code (errno) it gave. The
 // user sees a fixed message; this is the reason behind it, for the log.

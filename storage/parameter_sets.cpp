@@ -53,7 +53,7 @@ const SchemaPaths& Paths() {
     return paths;
 }
 
-ParameterSetFault Fault(Step step, std::string message, int errorCode = 0) {
+ParameterSetFault FaultOf(Step step, std::string message, int errorCode = 0) {
     return ParameterSetFault{step, errorCode, std::move(message)};
 }
 
@@ -66,10 +66,10 @@ std::string ShownFilePath(const std::string& suitePath) {
 }
 
 ParameterSetFault RefusedFileFault(const std::string& suitePath, int errorCode) {
-    return Fault(Step::ReadFile,
-                 "参数文件" + ShownFilePath(suitePath) +
-                     "无法读取：它已损坏、无权读取，或不是本程序的数据文件。",
-                 errorCode);
+    return FaultOf(Step::ReadFile,
+                   "参数文件" + ShownFilePath(suitePath) +
+                       "无法读取：它已损坏、无权读取，或不是本程序的数据文件。",
+                   errorCode);
 }
 
 // What the user can do something about, from the error code of the failed step.
@@ -94,10 +94,10 @@ const char* WriteFailureReason(int errorCode) {
 }
 
 ParameterSetFault WriteFault(const std::string& suitePath, int errorCode) {
-    return Fault(Step::WriteFile,
-                 "参数文件" + ShownFilePath(suitePath) + "无法写入：" +
-                     WriteFailureReason(errorCode) + "。原有文件保持不变。",
-                 errorCode);
+    return FaultOf(Step::WriteFile,
+                   "参数文件" + ShownFilePath(suitePath) + "无法写入：" +
+                       WriteFailureReason(errorCode) + "。原有文件保持不变。",
+                   errorCode);
 }
 
 bool IsGbkLeadByte(unsigned char c) {
@@ -127,7 +127,7 @@ std::string_view CharacterWithSeparator(std::string_view gbk) {
 }
 
 ParameterSetFault NameFault(std::string message) {
-    return Fault(Step::Name, std::move(message));
+    return FaultOf(Step::Name, std::move(message));
 }
 
 // ---- Writing ----
@@ -165,9 +165,9 @@ public:
             return {};
         TextRead read = TextAt(Root, Key + pathAfterName);
         if (!read.Found) {
-            Problem = Fault(Step::ReadValue, "参数" + Quoted(SetNameOfKey(Key)) + "不完整：缺少" +
-                                                 Quoted(SetNameOfKey(pathAfterName.substr(1))) +
-                                                 "，无法读入。");
+            Problem = FaultOf(Step::ReadValue, "参数" + Quoted(SetNameOfKey(Key)) + "不完整：缺少" +
+                                                   Quoted(SetNameOfKey(pathAfterName.substr(1))) +
+                                                   "，无法读入。");
         }
         return read.Text;
     }
@@ -238,9 +238,9 @@ ParameterSetFault UpdateParameterFile(const std::string& suitePath,
             break;
     }
     if (result.Reason.FailedStep == FileStep::Lock) {
-        return Fault(Step::WriteFile,
-                     "参数文件" + ShownFilePath(suitePath) + "正被其他程序使用，请稍后再试。",
-                     result.Reason.Error);
+        return FaultOf(Step::WriteFile,
+                       "参数文件" + ShownFilePath(suitePath) + "正被其他程序使用，请稍后再试。",
+                       result.Reason.Error);
     }
     return WriteFault(suitePath, result.Reason.Error);
 }
@@ -310,9 +310,10 @@ ParameterSetFault StoreParameterSet(const LoadCalculation& calc, COxlinDpData& r
     if (!IsUsableKey(key))
         return NameFault("名称" + Quoted(SetNameOfKey(key)) + "不能用作参数文件中的名称。");
     if (!HasParameterSet(root, key) && root.SubKeyCount >= kMaxParameterSets) {
-        return Fault(Step::FileFull,
-                     "参数文件中已存有" + ShowInteger(kMaxParameterSets) +
-                         "组参数，不能再添加新的名称。请先在“读入计算参数”中删除不再需要的参数。");
+        return FaultOf(
+            Step::FileFull,
+            "参数文件中已存有" + ShowInteger(kMaxParameterSets) +
+                "组参数，不能再添加新的名称。请先在“读入计算参数”中删除不再需要的参数。");
     }
     // The number of groups stored is the number the calculation holds, so that every group node
     // the count promises is there.
@@ -341,7 +342,7 @@ ParameterSetFault StoreParameterSet(const LoadCalculation& calc, COxlinDpData& r
 StoredSetRead ReadParameterSet(const COxlinDpData& root, const std::string& key) {
     StoredSetRead result;
     if (!IsUsableKey(key) || !HasParameterSet(root, key)) {
-        result.Fault = Fault(
+        result.Fault = FaultOf(
             Step::FindSet, "参数文件中没有名为" + Quoted(SetNameOfKey(key)) + "的参数，无法读入。");
         return result;
     }
@@ -352,9 +353,9 @@ StoredSetRead ReadParameterSet(const COxlinDpData& root, const std::string& key)
     set.Kt = reader.Number(Paths().Kt);
     if (!reader.Failed() && (set.GroupCount < 1 || set.GroupCount > kMaxGroupCount)) {
         reader.Problem =
-            Fault(Step::GroupCount, "参数" + Quoted(SetNameOfKey(key)) + "的设备组数为" +
-                                        ShowInteger(set.GroupCount) + "，须在1和" +
-                                        ShowInteger(kMaxGroupCount) + "之间，无法读入。");
+            FaultOf(Step::GroupCount, "参数" + Quoted(SetNameOfKey(key)) + "的设备组数为" +
+                                          ShowInteger(set.GroupCount) + "，须在1和" +
+                                          ShowInteger(kMaxGroupCount) + "之间，无法读入。");
     }
     for (int i = 1; i <= set.GroupCount && !reader.Failed(); ++i)
         set.Groups.push_back(ReadGroup(reader, i));
