@@ -10,12 +10,12 @@
 #include <QString>
 
 #include "lists/calc_command.h"
-#include "output/report_painter.h"
+#include "output/print_job.h"
 
 namespace zelk {
 namespace {
 
-// The printed report drawn by the print window's routine into a PDF. Qt draws without a
+// The printed report through the print window's job routine into a PDF. Qt draws without a
 // display on its offscreen platform, and no window is made.
 ListFault WritePdf(const LoadCalculation& calc, const std::string& path) {
     std::unique_ptr<QGuiApplication> app;
@@ -27,7 +27,7 @@ ListFault WritePdf(const LoadCalculation& calc, const std::string& path) {
         app = std::make_unique<QGuiApplication>(argc, argv);
     }
     ListFault fault;
-    if (!WriteReportPdf(QString::fromStdString(path), calc)) {
+    if (WriteReportPdf(QString::fromStdString(path), calc)) {
         fault.What = ListFault::Kind::Unwritable;
         fault.Message = "无法写入文件" + QuotedFileName(path) + "。";
     }

@@ -6,13 +6,12 @@
 
 #include <QBuffer>
 #include <QImage>
-#include <QPageLayout>
-#include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
 
 #include "bench/best_of_runs.h"
 #include "bench/calc_fixture.h"
+#include "output/print_job.h"
 #include "output/report_painter.h"
 
 namespace {
@@ -45,10 +44,12 @@ void BM_FirstReportPage(benchmark::State& state) {
         QBuffer buffer;
         buffer.open(QIODevice::WriteOnly);
         QPdfWriter writer(&buffer);
-        writer.setResolution(1200);
-        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
-                                         QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter));
-        if (zelk::PrintReport(writer, calc, 1, 1) != zelk::PrintOutcome::Printed)
+        const zelk::ReportPaper paper = zelk::DefaultReportPaper();
+        writer.setResolution(paper.Resolution);
+        writer.setPageLayout(paper.Layout);
+        zelk::PrintJob firstPage;
+        firstPage.Last = 1;
+        if (zelk::PrintReport(writer, calc, firstPage))
             state.SkipWithError("the first page could not be drawn");
     }
 }

@@ -2,10 +2,9 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QFile>
+#include <QDir>
 #include <QLabel>
 #include <QMenuBar>
-#include <QPainter>
 #include <QPrintDialog>
 #include <QPrinterInfo>
 #include <QStackedWidget>
@@ -13,7 +12,6 @@
 
 #include "output/preview_view.h"
 #include "output/printing_dlg.h"
-#include "output/report_pages.h"
 #include "output/zelk_doc.h"
 #include "output/zelk_view.h"
 #include "platform/command_actions.h"
@@ -86,6 +84,9 @@ CMainFrame::CMainFrame(const LoadCalculation& calc, QWidget* parent)
     CreateStatusBar();
     ConnectCommands();
     printer_.setDocName(document_->Title());
+    // The margins of `zelk calc --pdf`, so that the same paper gives the same pages.
+    printer_.setPageMargins(zelk::DefaultReportPaper().Layout.margins(QPageLayout::Millimeter),
+                            QPageLayout::Millimeter);
     resize(800, 600);
 }
 
@@ -159,52 +160,54 @@ void CMainFrame::OnFilePrint(bool withDialog) {
     PrintPages();
 }
 
-// The chosen pages, one band each, with the status window up until the job ends or 取消 stops it.
+// The chosen pages, one band each, with the status window up until the job ends or 取消 stops
+// it. A PDF goes through the same routine as `zelk calc --pdf` and replaces its file only once
+// it is complete.
 void CMainFrame::PrintPages() {
     printer_.setDocName(document_->Title());
-    const int count = view_->PageCount(printer_);
-    const bool range = printer_.printRange() == QPrinter::PageRange;
-    const int first = range ? printer_.fromPage() : 1;
-    const int last = range ? printer_.toPage() : count;
-    // A printer that makes the copies itself gets the pages once.
-    const int copies = printer_.supportsMultipleCopies() ? 1 : printer_.copyCount();
-    const std::vector<int> pages =
-        zelk::report::PrintSequence(first, last, count, copies, printer_.collateCopies());
+    if (view_->PageCount(printer_) == 0) {
+        zelk::ShowMessage(this, ResourceText(IDP_FAILED_TO_START_PRINT));
+        return;
+    }
     CPrintingDlg status(document_->Title(), PrinterName(printer_), this);
     if (PrintsToFile(printer_))
         status.SetFile(printer_.outputFileName());
     else
         status.SetPort(PortOf(printer_));
-    QPainter painter;
-    if (count == 0 || !painter.begin(&printer_)) {
-        zelk::ShowMessage(this, ResourceText(IDP_FAILED_TO_START_PRINT));
-        return;
-    }
     // Application-modal: this window takes no input until the job ends. (Disabling it would
     // disable the status window it owns, and with it 取消.)
     status.show();
-    bool cancelled = false;
-    for (std::size_t i = 0; i < pages.size() && !cancelled; ++i) {
-        status.SetPage(pages[i]);
+    const auto onPage = [&status](int page) {
+        status.SetPage(page);
         // Lets 取消 be pressed between pages.
         QCoreApplication::processEvents();
-        cancelled = status.Cancelled();
-        if (cancelled)
-            break;
-        if (i > 0)
-            printer_.newPage();
-        view_->OnPrint(painter, pages[i]);
-    }
-    if (cancelled) {
-        printer_.abort();
-        painter.end();
-        // A file cut short is no document: nothing is left of it.
-        if (PrintsToFile(printer_))
-            QFile::remove(printer_.outputFileName());
-    } else {
-        painter.end();
-    }
+        return !status.Cancelled();
+    };
+    const zelk::PrintJob job = zelk::JobOf(printer_);
+    const LoadCalculation& calc = view_->Calculation();
+    const zelk::PrintFault fault = PrintsToFile(printer_)
+                                       ? zelk::WriteReportPdf(printer_.outputFileName(), calc,
+                                                              zelk::PaperOf(printer_), job, onPage)
+                                       : zelk::PrintReport(printer_, calc, job, onPage);
     status.hide();
+    ReportPrintFault(fault);
+}
+
+void CMainFrame::ReportPrintFault(const zelk::PrintFault& fault) {
+    switch (fault.What) {
+        case zelk::PrintFaultKind::None:
+        case zelk::PrintFaultKind::Cancelled:
+            return;
+        case zelk::PrintFaultKind::NotStarted:
+            zelk::ShowMessage(this, ResourceText(IDP_FAILED_TO_START_PRINT));
+            return;
+        case zelk::PrintFaultKind::NotWritten:
+            zelk::ShowMessage(this,
+                              QStringLiteral("无法写入文件“%1”，打印的报表没有保存。")
+                                  .arg(QDir::toNativeSeparators(printer_.outputFileName())),
+                              zelk::MessageButtons::Ok, zelk::MessageIcon::Warning);
+            return;
+    }
 }
 
 void CMainFrame::OnFilePrintPreview() {

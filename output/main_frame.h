@@ -9,6 +9,8 @@
 #include <QMainWindow>
 #include <QPrinter>
 
+#include "output/print_job.h"
+
 class CPreviewView;
 class CZelkDoc;
 class CZelkView;
@@ -74,6 +76,7 @@ private:
     void OnFilePrintPreview();
     void ClosePreview();
     void PrintPages();
+    void ReportPrintFault(const zelk::PrintFault& fault);
 
     CZelkDoc* document_;
     CZelkView* view_;

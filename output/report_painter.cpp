@@ -3,25 +3,16 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <filesystem>
 
-#include <QBuffer>
 #include <QGlyphRun>
-#include <QPageLayout>
-#include <QPageSize>
-#include <QPagedPaintDevice>
 #include <QPaintEngine>
 #include <QPainter>
-#include <QPdfWriter>
-#include <QPrinter>
 #include <QRawFont>
 #include <QTransform>
 
-#include "output/report_file.h"
 #include "output/report_geometry.h"
 #include "output/report_pages.h"
 #include "output/whole_pixels.h"
-#include "platform/file_choice.h"
 
 namespace zelk {
 namespace {
@@ -270,54 +261,6 @@ void DrawReportPage(QPainter& painter, const QPaintDevice& pageDevice, const Loa
     DrawReportAs(painter, pageDevice, calc, QPointF(0, static_cast<double>(band.OriginY)), clip,
                  font);
     painter.restore();
-}
-
-PrintOutcome PrintReport(QPagedPaintDevice& device, const LoadCalculation& calc, int first,
-                         int last, const std::function<bool(int page)>& onPage) {
-    const int pages = ReportPageCount(device, static_cast<int>(calc.Groups.size()));
-    if (pages == 0)
-        return PrintOutcome::NotStarted;
-    first = std::clamp(first, 1, pages);
-    last = (last <= 0 || last > pages) ? pages : last;
-    QPainter painter;
-    if (!painter.begin(&device))
-        return PrintOutcome::NotStarted;
-    for (int page = first; page <= last; ++page) {
-        if (onPage && !onPage(page)) {
-            if (auto* printer = dynamic_cast<QPrinter*>(&device))
-                printer->abort();
-            painter.end();
-            return PrintOutcome::Cancelled;
-        }
-        if (page != first)
-            device.newPage();
-        DrawReportPage(painter, calc, page);
-    }
-    painter.end();
-    return PrintOutcome::Printed;
-}
-
-bool WriteReportPdf(const QString& path, const LoadCalculation& calc) {
-    QBuffer buffer;
-    if (!buffer.open(QIODevice::WriteOnly))
-        return false;
-    {
-        QPdfWriter writer(&buffer);
-        writer.setResolution(1200);
-        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
-                                         QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter));
-        writer.setTitle(QString::fromUtf8(report::kTitle).chopped(1));
-        writer.setCreator(QStringLiteral("负荷计算"));
-        if (PrintReport(writer, calc) != PrintOutcome::Printed)
-            return false;
-    }
-    const QByteArray& bytes = buffer.data();
-    const std::filesystem::path file = ToFilePath(path);
-    const FileWriteResult written =
-        WriteReportFile(file, std::string_view(bytes.constData(), bytes.size()));
-    if (!written)
-        LogWriteFailure("PDF report", file, written);
-    return static_cast<bool>(written);
 }
 
 }  // namespace zelk

@@ -3,8 +3,6 @@
 // them all; no window is needed, so a PDF can be written without a display.
 #pragma once
 
-#include <functional>
-
 #include <QFont>
 #include <QPointF>
 #include <QRectF>
@@ -12,7 +10,6 @@
 
 #include "calc/load_calculation.h"
 
-class QPagedPaintDevice;
 class QPaintDevice;
 class QPainter;
 
@@ -46,21 +43,5 @@ void DrawReportPage(QPainter& painter, const LoadCalculation& calc, int page,
 // widths and font sizes follow `pageDevice`'s resolution, not that of the painter's device.
 void DrawReportPage(QPainter& painter, const QPaintDevice& pageDevice, const LoadCalculation& calc,
                     int page, const QFont& font = ReportFont());
-
-enum class PrintOutcome {
-    Printed,
-    Cancelled,   // onPage said stop; the pages before were printed
-    NotStarted,  // the device could not be painted on, or holds no band
-};
-
-// Prints pages first to last (both from 1; last 0 or past the end means to the last page) on
-// `device`, one band per page. onPage, when given, is called before each page with its number and
-// stops the job by returning false.
-PrintOutcome PrintReport(QPagedPaintDevice& device, const LoadCalculation& calc, int first = 1,
-                         int last = 0, const std::function<bool(int page)>& onPage = {});
-
-// Writes the report as a PDF file of A4 pages with 10 mm margins at 1200 dpi, replacing the file
-// only once the whole document is made. False when it cannot be made or written.
-bool WriteReportPdf(const QString& path, const LoadCalculation& calc);
 
 }  // namespace zelk

@@ -22,6 +22,7 @@
 #include "calc/load_calc_dlg.h"
 #include "output/main_frame.h"
 #include "output/preview_view.h"
+#include "output/print_job.h"
 #include "output/report_painter.h"
 #include "output/zelk_view.h"
 #include "platform/command_actions.h"
@@ -108,7 +109,7 @@ protected:
             pdf_ = dir_.filePath(QStringLiteral("pages.pdf"));
             Printer().setOutputFormat(QPrinter::PdfFormat);
             Printer().setOutputFileName(pdf_);
-            EXPECT_EQ(zelk::PrintReport(Printer(), *dlg_), zelk::PrintOutcome::Printed);
+            EXPECT_FALSE(zelk::PrintReport(Printer(), *dlg_));
         }
         const QString out = dir_.filePath(
             QStringLiteral("page%1-%2x%3").arg(page).arg(size.width()).arg(size.height()));

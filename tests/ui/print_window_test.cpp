@@ -1,8 +1,11 @@
 // The print window's printing and preview: the print dialog, the status window and its 取消, a job
-// that cannot start, page ranges, and the preview with its toolbar, keys and status-bar texts.
+// that cannot start or whose PDF cannot be written, page ranges and order, the PDF's pages against
+// those of the command line, and the preview with its toolbar, keys and status-bar texts.
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPrintDialog>
@@ -19,6 +22,7 @@
 #include "calc/load_calc_dlg.h"
 #include "output/main_frame.h"
 #include "output/preview_view.h"
+#include "output/print_job.h"
 #include "output/printing_dlg.h"
 #include "output/zelk_view.h"
 #include "platform/command_actions.h"
@@ -45,6 +49,25 @@ QString PdfText(const QString& pdf) {
 
 int PdfPages(const QString& pdf) {
     return static_cast<int>(PdfText(pdf).count(QLatin1Char('\f')));
+}
+
+// One line of pdfinfo's, e.g. "Page size:       595.276 x 841.89 pts (A4)".
+QString PdfInfo(const QString& pdf, const char* field) {
+    QProcess process;
+    process.start(QStandardPaths::findExecutable(QStringLiteral("pdfinfo")), {pdf});
+    if (!process.waitForFinished(60000))
+        return {};
+    const QString prefix = QString::fromUtf8(field) + QLatin1Char(':');
+    for (const QString& line : QString::fromUtf8(process.readAllStandardOutput()).split('\n')) {
+        if (line.startsWith(prefix))
+            return line.mid(prefix.size()).trimmed();
+    }
+    return {};
+}
+
+QByteArray FileBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // Looks at the status window of a print run each time the run lets events through, that is once
@@ -152,13 +175,73 @@ TEST_F(PrintWindow, CancelInTheStatusWindowStopsTheJobAndLeavesNoFile) {
     EXPECT_TRUE(frame_->isEnabled());
 }
 
+TEST_F(PrintWindow, CancelOverAnExistingPdfLeavesItWhole) {
+    SetGroups(200);
+    const QString pdf = dir_.filePath(QStringLiteral("report.pdf"));
+    ASSERT_FALSE(zelk::WriteReportPdf(pdf, *dlg_));
+    const QByteArray before = FileBytes(pdf);
+    ToPdf(pdf);
+    WhileStatusWindowIsUp cancel([](CPrintingDlg* status) {
+        QTest::mouseClick(ById<QPushButton>(status, dlg30722::kCancelButton), Qt::LeftButton);
+    });
+    Run(ID_FILE_PRINT_DIRECT);
+    EXPECT_EQ(FileBytes(pdf), before);
+    EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files), QStringList{QStringLiteral("report.pdf")})
+        << "no temporary file is left";
+}
+
+// The print window's PDF and `zelk calc --pdf` go through one job routine: on the same paper
+// they are the same pages.
+TEST_F(PrintWindow, ItsPdfHasThePagesOfTheCommandLinesPdf) {
+    SetGroups(200);
+    const QString fromCommandLine = dir_.filePath(QStringLiteral("calc.pdf"));
+    ASSERT_FALSE(zelk::WriteReportPdf(fromCommandLine, *dlg_));
+    const QString fromWindow = dir_.filePath(QStringLiteral("window.pdf"));
+    ToPdf(fromWindow);
+    frame_->Printer().setPageSize(QPageSize(QPageSize::A4));
+    Run(ID_FILE_PRINT_DIRECT);
+    EXPECT_EQ(PdfPages(fromWindow), 4);
+    EXPECT_EQ(PdfText(fromWindow), PdfText(fromCommandLine));
+    EXPECT_EQ(PdfInfo(fromWindow, "Page size"), PdfInfo(fromCommandLine, "Page size"));
+    EXPECT_EQ(PdfInfo(fromWindow, "Title"), PdfInfo(fromCommandLine, "Title"));
+}
+
+TEST_F(PrintWindow, ReverseOrderPrintsTheLastPageFirst) {
+    SetGroups(200);
+    const QString pdf = dir_.filePath(QStringLiteral("report.pdf"));
+    ToPdf(pdf);
+    frame_->Printer().setPageOrder(QPrinter::LastPageFirst);
+    Run(ID_FILE_PRINT_DIRECT);
+    const QStringList pages = PdfText(pdf).split(QLatin1Char('\f'));
+    ASSERT_EQ(pages.size(), 5);  // four pages and what follows the last form feed
+    EXPECT_TRUE(pages.last().trimmed().isEmpty());
+    EXPECT_TRUE(pages[3].contains(QStringLiteral("序号"))) << "page 1, with the headings, last";
+    EXPECT_FALSE(pages[0].contains(QStringLiteral("序号")));
+}
+
 TEST_F(PrintWindow, AJobThatCannotStartIsReported) {
-    ToPdf(dir_.filePath(QStringLiteral("no such folder/report.pdf")));
+    ToPdf(dir_.filePath(QStringLiteral("report.pdf")));
+    // A page too low for a band of the report between its insets.
+    ASSERT_TRUE(frame_->Printer().setPageLayout(
+        QPageLayout(QPageSize(QPageSize::A7), QPageLayout::Landscape, QMarginsF(5, 33, 5, 33),
+                    QPageLayout::Millimeter)));
     zelk::test::MessageBoxAnswerer answer;
     Run(ID_FILE_PRINT_DIRECT);
     QTest::qWait(20);
     EXPECT_EQ(answer.Texts(), QStringList{QStringLiteral("无法启动打印作业。")});
     EXPECT_EQ(answer.Captions(), QStringList{QStringLiteral("负荷计算")});
+    EXPECT_FALSE(QFile::exists(dir_.filePath(QStringLiteral("report.pdf"))));
+    EXPECT_TRUE(frame_->isEnabled());
+}
+
+TEST_F(PrintWindow, APdfThatCannotBeWrittenIsReportedWithItsName) {
+    const QString pdf = dir_.filePath(QStringLiteral("no such folder/report.pdf"));
+    ToPdf(pdf);
+    zelk::test::MessageBoxAnswerer answer;
+    Run(ID_FILE_PRINT_DIRECT);
+    QTest::qWait(20);
+    EXPECT_EQ(answer.Texts(), QStringList{QStringLiteral("无法写入文件“%1”，打印的报表没有保存。")
+                                              .arg(QDir::toNativeSeparators(pdf))});
     EXPECT_TRUE(frame_->isEnabled());
 }
 

@@ -1,0 +1,117 @@
+#include "output/print_job.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <string_view>
+
+#include <QBuffer>
+#include <QPageSize>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrinter>
+
+#include "calc/load_calculation.h"
+#include "output/report_file.h"
+#include "output/report_geometry.h"
+#include "output/report_pages.h"
+#include "output/report_painter.h"
+#include "platform/file_choice.h"
+
+namespace zelk {
+namespace {
+
+PrintFault Failed(PrintFaultKind kind, FileStep step = FileStep::None, int error = 0) {
+    PrintFault fault;
+    fault.What = kind;
+    fault.Step = step;
+    fault.Errno = error;
+    return fault;
+}
+
+int PageCountOf(const QPagedPaintDevice& device, const LoadCalculation& calc) {
+    return ReportPageCount(device, static_cast<int>(calc.Groups.size()));
+}
+
+}  // namespace
+
+PrintJob JobOf(const QPrinter& printer) {
+    PrintJob job;
+    if (printer.printRange() == QPrinter::PageRange) {
+        job.First = printer.fromPage();
+        job.Last = printer.toPage();
+    }
+    // A printer that makes the copies itself gets the pages once.
+    job.Copies = printer.supportsMultipleCopies() ? 1 : printer.copyCount();
+    job.Collate = printer.collateCopies();
+    job.Reverse = printer.pageOrder() == QPrinter::LastPageFirst;
+    return job;
+}
+
+std::vector<int> JobPages(const PrintJob& job, int pageCount) {
+    const int last = (job.Last <= 0 || job.Last > pageCount) ? pageCount : job.Last;
+    std::vector<int> pages =
+        report::PrintSequence(job.First, last, pageCount, job.Copies, job.Collate);
+    if (job.Reverse)
+        std::reverse(pages.begin(), pages.end());
+    return pages;
+}
+
+ReportPaper DefaultReportPaper() {
+    return {QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(10, 10, 10, 10),
+                        QPageLayout::Millimeter),
+            1200};
+}
+
+ReportPaper PaperOf(const QPrinter& printer) {
+    return {printer.pageLayout(), printer.resolution()};
+}
+
+PrintFault PrintReport(QPagedPaintDevice& device, const LoadCalculation& calc, const PrintJob& job,
+                       const PageCallback& onPage) {
+    const int count = PageCountOf(device, calc);
+    const std::vector<int> pages = JobPages(job, count);
+    QPainter painter;
+    if (count == 0 || pages.empty() || !painter.begin(&device))
+        return Failed(PrintFaultKind::NotStarted);
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+        if (onPage && !onPage(pages[i])) {
+            if (auto* printer = dynamic_cast<QPrinter*>(&device))
+                printer->abort();
+            painter.end();
+            return Failed(PrintFaultKind::Cancelled);
+        }
+        if (i > 0)
+            device.newPage();
+        DrawReportPage(painter, calc, pages[i]);
+    }
+    painter.end();
+    return {};
+}
+
+PrintFault WriteReportPdf(const QString& path, const LoadCalculation& calc,
+                          const ReportPaper& paper, const PrintJob& job,
+                          const PageCallback& onPage) {
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&buffer);
+        writer.setResolution(paper.Resolution);
+        writer.setPageLayout(paper.Layout);
+        writer.setTitle(QString::fromUtf8(report::kTitle).chopped(1));
+        writer.setCreator(QStringLiteral("负荷计算"));
+        if (PrintFault fault = PrintReport(writer, calc, job, onPage))
+            return fault;
+    }
+    const QByteArray& bytes = buffer.data();
+    const std::filesystem::path file = ToFilePath(path);
+    const FileWriteResult written =
+        WriteReportFile(file, std::string_view(bytes.constData(), bytes.size()));
+    if (!written) {
+        LogWriteFailure("PDF report", file, written);
+        return Failed(PrintFaultKind::NotWritten, written.FailedStep, written.Error);
+    }
+    return {};
+}
+
+}  // namespace zelk
