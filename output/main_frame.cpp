@@ -212,7 +212,7 @@ void CMainFrame::ReportPrintFault(const zelk::PrintFault& fault) {
 
 void CMainFrame::OnFilePrintPreview() {
     if (preview_ == nullptr) {
-        preview_ = new CPreviewView(&printer_, view_, stack_);
+        preview_ = new CPreviewView(&printer_, view_->Calculation(), stack_);
         stack_->addWidget(preview_);
         connect(preview_, &CPreviewView::CloseRequested, this, &CMainFrame::ClosePreview);
         connect(preview_, &CPreviewView::PrintRequested, this, [this] {

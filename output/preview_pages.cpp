@@ -9,7 +9,8 @@
 #include <QScrollBar>
 #include <QWheelEvent>
 
-#include "output/zelk_view.h"
+#include "calc/load_calculation.h"
+#include "output/report_painter.h"
 
 namespace {
 
@@ -39,8 +40,8 @@ void CentreOn(QScrollBar* bar, double fraction) {
 
 }  // namespace
 
-CPreviewPages::CPreviewPages(QPrinter* printer, CZelkView* view, QWidget* parent)
-    : QAbstractScrollArea(parent), printer_(printer), view_(view) {
+CPreviewPages::CPreviewPages(QPrinter* printer, const LoadCalculation& calc, QWidget* parent)
+    : QAbstractScrollArea(parent), printer_(printer), calc_(calc) {
     setObjectName(QStringLiteral("PreviewPages"));
     setAccessibleName(QStringLiteral("打印预览"));
     setFocusPolicy(Qt::StrongFocus);
@@ -51,7 +52,7 @@ void CPreviewPages::Refresh() {
     paper_ = printer_->paperRect(QPrinter::DevicePixel);
     printable_ = printer_->pageRect(QPrinter::DevicePixel);
     printerDpi_ = printer_->logicalDpiX();
-    pageCount_ = view_->PageCount(*printer_);
+    pageCount_ = zelk::ReportPageCount(*printer_, static_cast<int>(calc_.Groups.size()));
     currentPage_ = std::clamp(currentPage_, 1, std::max(pageCount_, 1));
     UpdateScrollBars();
     viewport()->update();
@@ -236,7 +237,7 @@ void CPreviewPages::PaintSheet(QPainter& painter, int page, const QRect& sheet) 
     painter.setClipRect(sheet);
     painter.translate(QPointF(sheet.topLeft()) + printable_.topLeft() * scale);
     painter.scale(scale, scale);
-    view_->OnPrint(painter, page, *printer_);
+    zelk::DrawReportPage(painter, *printer_, calc_, page);
     painter.restore();
 }
 

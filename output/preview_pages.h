@@ -8,7 +8,7 @@
 #include <QRect>
 #include <QRectF>
 
-class CZelkView;
+class LoadCalculation;
 class QPrinter;
 
 class CPreviewPages : public QAbstractScrollArea {
@@ -16,8 +16,9 @@ class CPreviewPages : public QAbstractScrollArea {
 public:
     static constexpr int kMaxZoomLevel = 2;
 
-    // The pages are those `view` prints on `printer`; neither is owned.
-    CPreviewPages(QPrinter* printer, CZelkView* view, QWidget* parent = nullptr);
+    // The pages of the report of `calc` as they print on `printer`; neither is owned, and both
+    // outlive the preview.
+    CPreviewPages(QPrinter* printer, const LoadCalculation& calc, QWidget* parent = nullptr);
 
     // Takes the page count and the paper from the current results and the printer's current
     // set-up; the current page stays where it was as far as the pages reach.
@@ -70,7 +71,7 @@ private:
     void PaintSheet(QPainter& painter, int page, const QRect& sheet);
 
     QPrinter* printer_;
-    CZelkView* view_;
+    const LoadCalculation& calc_;
     int pageCount_ = 0;
     int currentPage_ = 1;
     bool twoPages_ = false;

@@ -26,9 +26,9 @@ QString WithPages(QString text, std::initializer_list<int> pages) {
 
 }  // namespace
 
-CPreviewView::CPreviewView(QPrinter* printer, CZelkView* view, QWidget* parent)
+CPreviewView::CPreviewView(QPrinter* printer, const LoadCalculation& calc, QWidget* parent)
     : QWidget(parent),
-      pages_(new CPreviewPages(printer, view, this)),
+      pages_(new CPreviewPages(printer, calc, this)),
       commands_(new zelk::CommandActions(this)) {
     setObjectName(QStringLiteral("CPreviewView"));
     auto* layout = new QVBoxLayout(this);

@@ -8,7 +8,7 @@
 #include <QWidget>
 
 class CPreviewPages;
-class CZelkView;
+class LoadCalculation;
 class QPrinter;
 class QPushButton;
 
@@ -20,7 +20,7 @@ class CPreviewView : public QWidget {
     Q_OBJECT
 public:
     // The pages are drawn by `view` for `printer`; neither is owned.
-    CPreviewView(QPrinter* printer, CZelkView* view, QWidget* parent = nullptr);
+    CPreviewView(QPrinter* printer, const LoadCalculation& calc, QWidget* parent = nullptr);
 
     // Shows the pages anew from the current results and the printer's current set-up. Pages are
     // drawn only as they are shown, so this costs the same for any number of groups.
