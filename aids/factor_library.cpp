@@ -203,11 +203,11 @@ LibraryFileError WriteFactorLibrary(const std::filesystem::path& path,
     LibraryBytes bytes = FormatFactorLibrary(entries);
     if (bytes.Error)
         return bytes.Error;
-    const FileWriteResult written = ReplaceFileAtomically(path, bytes.Bytes);
-    if (written)
+    const FileWriteFault written = ReplaceFileAtomically(path, bytes.Bytes);
+    if (!written)
         return {};
     LogWriteFailure("demand-factor library", path, written);
-    return LibraryFileError::OfFile(LibraryFileError::Step::Write, written.Error);
+    return LibraryFileError::OfFile(LibraryFileError::Step::Write, written.Errno);
 }
 
 std::string FactorLibraryPath() {

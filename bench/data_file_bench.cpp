@@ -172,7 +172,7 @@ void BM_ReplaceDataFile(benchmark::State& state) {
     NoFlushCalls noFlush;
     zelk::FileCalls* previous = state.range(0) == 0 ? zelk::UseFileCalls(&noFlush) : nullptr;
     for (auto _ : state) {
-        if (!zelk::ReplaceFileAtomically(target, bytes))
+        if (zelk::ReplaceFileAtomically(target, bytes))
             state.SkipWithError("the copy could not be written");
     }
     if (previous != nullptr)

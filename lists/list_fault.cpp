@@ -20,12 +20,12 @@ std::string FileErrorText(const std::error_code& cause) {
     return "读写出错";
 }
 
-ListFault WriteFault(const std::string& path, const FileWriteResult& written) {
+ListFault WriteFault(const std::string& path, const FileWriteFault& written) {
     ListFault fault;
-    if (written)
+    if (!written)
         return fault;
     fault.What = ListFault::Kind::Unwritable;
-    fault.Cause = std::error_code(written.Error, std::generic_category());
+    fault.Cause = std::error_code(written.Errno, std::generic_category());
     fault.Message =
         "无法写入文件" + QuotedFileName(path) + "：" + FileErrorText(fault.Cause) + "。";
     return fault;

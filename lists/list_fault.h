@@ -43,6 +43,6 @@ std::string FileErrorText(const std::error_code& cause);
 
 // No fault when the write succeeded; else Kind::Unwritable naming the file and why, with the
 // failed step's error as the cause.
-ListFault WriteFault(const std::string& path, const FileWriteResult& written);
+ListFault WriteFault(const std::string& path, const FileWriteFault& written);
 
 }  // namespace zelk

@@ -259,7 +259,7 @@ lxw_error WriteWorkbook(const XlsxWriter& x, const fs::path& file, const LoadCal
 
 // The workbook could not be made where only we write: a step of our scratch file failed.
 ListFault Unwritable(const fs::path& path, int error) {
-    return WriteFault(path.string(), FileWriteResult{FileStep::Write, error});
+    return WriteFault(path.string(), FileWriteFailure(FileStep::Write, error));
 }
 
 // Without the library no table can be written; the rest of the program goes on.

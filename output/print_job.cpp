@@ -105,11 +105,11 @@ PrintFault WriteReportPdf(const QString& path, const LoadCalculation& calc,
     }
     const QByteArray& bytes = buffer.data();
     const std::filesystem::path file = ToFilePath(path);
-    const FileWriteResult written =
+    const FileWriteFault written =
         WriteReportFile(file, std::string_view(bytes.constData(), bytes.size()));
-    if (!written) {
+    if (written) {
         LogWriteFailure("PDF report", file, written);
-        return Failed(PrintFaultKind::NotWritten, written.FailedStep, written.Error);
+        return Failed(PrintFaultKind::NotWritten, written.Step, written.Errno);
     }
     return {};
 }

@@ -37,8 +37,8 @@ void OutputCalcFile(LoadCalcForm& form) {
         return;
     }
     const std::filesystem::path file = ToFilePath(path);
-    if (const FileWriteResult written = WriteReportFile(file, report); !written) {
-        LogWriteFailure("text report", file, written);
+    if (const FileWriteFault fault = WriteReportFile(file, report)) {
+        LogWriteFailure("text report", file, fault);
         ShowMessage(owner, QString::fromUtf8(kFileFailed), MessageButtons::Ok, MessageIcon::None);
     }
 }

@@ -9,13 +9,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-FileWriteResult Failure(FileStep step) {
-    return FileWriteResult{step, errno != 0 ? errno : EIO};
+FileWriteFault Failure(FileStep step) {
+    return FileWriteFailure(step, errno != 0 ? errno : EIO);
 }
 
 // Binary: the content has its own CR LF line ends. The flush and the close are checked, since a
 // full disk often shows only there.
-FileWriteResult WriteInPlace(const fs::path& path, std::string_view bytes) {
+FileWriteFault WriteInPlace(const fs::path& path, std::string_view bytes) {
     errno = 0;
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     if (!out.is_open())
@@ -31,20 +31,20 @@ FileWriteResult WriteInPlace(const fs::path& path, std::string_view bytes) {
 }
 
 // The folder takes no new files from this user, but the file may still be writable by them.
-bool FolderRefusesPermission(const FileWriteResult& result) {
-    return result.FailedStep == FileStep::Open && (result.Error == EACCES || result.Error == EPERM);
+bool FolderRefusesPermission(const FileWriteFault& fault) {
+    return fault.Step == FileStep::Open && (fault.Errno == EACCES || fault.Errno == EPERM);
 }
 
-FileWriteResult ReplaceRegularFile(const fs::path& target, std::string_view bytes) {
-    const FileWriteResult result = ReplaceFileAtomically(target, bytes);
-    if (FolderRefusesPermission(result))
+FileWriteFault ReplaceRegularFile(const fs::path& target, std::string_view bytes) {
+    const FileWriteFault fault = ReplaceFileAtomically(target, bytes);
+    if (FolderRefusesPermission(fault))
         return WriteInPlace(target, bytes);
-    return result;
+    return fault;
 }
 
 }  // namespace
 
-FileWriteResult WriteReportFile(const fs::path& path, std::string_view bytes) {
+FileWriteFault WriteReportFile(const fs::path& path, std::string_view bytes) {
     std::error_code ec;
     const fs::path target = fs::weakly_canonical(path, ec);
     if (!ec && fs::is_regular_file(fs::status(target, ec)))

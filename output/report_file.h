@@ -14,7 +14,7 @@ namespace zelk {
 // as a full disk leaves it as it was. Only where the folder refuses new files for want of
 // permission while the file itself may be written is an existing file written in place; a full
 // disk or any other failure to make the file beside it leaves the old file whole. A new file, a
-// device or a pipe is written in place.
-FileWriteResult WriteReportFile(const std::filesystem::path& path, std::string_view bytes);
+// device or a pipe is written in place. No fault when written, else the failed step and its errno.
+FileWriteFault WriteReportFile(const std::filesystem::path& path, std::string_view bytes);
 
 }  // namespace zelk

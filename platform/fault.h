@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 
 namespace zelk {
 
@@ -75,5 +76,13 @@ struct Fault {
     // The cause for the log: the failed step with its error code.
     std::string Reason() const { return FileStepReason(Step, Errno); }
 };
+
+// A fault of the kind `what` that keeps the failed step and error code of `cause`, a fault of the
+// operation beneath (the durable write under a list's or a parameter set's), with the user's
+// sentence. Nothing of the cause is lost on the way up.
+template <class KindType, class CauseKind>
+Fault<KindType> FaultFrom(KindType what, const Fault<CauseKind>& cause, std::string message = {}) {
+    return {what, cause.Step, cause.Errno, std::move(message)};
+}
 
 }  // namespace zelk

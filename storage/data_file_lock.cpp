@@ -4,6 +4,7 @@
 #include <system_error>
 #include <thread>
 
+#include "storage/durable_file.h"
 #include "storage/host_path.h"
 #include "storage/oxlin_dp_data.h"
 
@@ -31,7 +32,7 @@ DataFileLock::DataFileLock(const fs::path& hostPath, std::chrono::milliseconds p
     // holders of two different files.
     fd_ = open(LockPathOf(hostPath).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
     if (fd_ < 0) {
-        result_ = {FileStep::Open, errno};
+        failure_ = {DataFileFaultKind::NotLocked, FileStep::Open, errno, {}};
         return;
     }
     const auto deadline = std::chrono::steady_clock::now() + patience;
@@ -40,7 +41,7 @@ DataFileLock::DataFileLock(const fs::path& hostPath, std::chrono::milliseconds p
         if (error == EINTR)
             continue;
         if (error != EWOULDBLOCK || std::chrono::steady_clock::now() >= deadline) {
-            result_ = {FileStep::Lock, error};
+            failure_ = {DataFileFaultKind::NotLocked, FileStep::Lock, error, {}};
             close(fd_);
             fd_ = -1;
             return;
@@ -60,8 +61,8 @@ DataFileUpdateResult UpdateDataFile(const std::string& suitePath,
     const fs::path file = HostPath(suitePath);
     const DataFileLock lock(file);
     if (!lock) {
-        LogWriteFailure("data file", file, lock.Result());
-        return {DataFileUpdate::Failed, lock.Result()};
+        LogWriteFailure("data file", file, lock.Failure());
+        return {lock.Failure()};
     }
     COxlinDpData tree;
     // Only a file that is surely not there counts as missing: one whose state cannot even be
@@ -69,12 +70,14 @@ DataFileUpdateResult UpdateDataFile(const std::string& suitePath,
     std::error_code error;
     if (tree.ReadDataFromOxdFile(file.c_str()) == 0 &&
         fs::status(file, error).type() != fs::file_type::not_found)
-        return {DataFileUpdate::Refused, {}};
+        return {{DataFileFaultKind::Refused, FileStep::None, 0, {}}};
     if (!change(tree))
-        return {DataFileUpdate::Unchanged, {}};
+        return {};
+    // The tree logs the step that failed; its exported result leaves only the error code.
+    errno = 0;
     if (tree.WriteDataToOxdFile(file.c_str()) == 0)
-        return {DataFileUpdate::Failed, {FileStep::Write, errno}};
-    return {DataFileUpdate::Written, {}};
+        return {{DataFileFaultKind::NotWritten, FileStep::Write, errno, {}}};
+    return {{}, true};
 }
 
 }  // namespace zelk

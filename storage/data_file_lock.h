@@ -10,11 +10,21 @@
 #include <functional>
 #include <string>
 
-#include "storage/durable_file.h"
+#include "platform/fault.h"
 
 class COxlinDpData;
 
 namespace zelk {
+
+// Why a read-change-write of the data file did not happen. Message stays empty: the caller words
+// it for the file it stands for (a parameter set, …); Step and Errno say which step failed.
+enum class DataFileFaultKind {
+    None,
+    Refused,     // the file exists but cannot be read as a data file; it was left alone
+    NotLocked,   // the lock could not be had (Step Open or Lock); the file is as it was
+    NotWritten,  // the changed tree could not be written; the file is as it was
+};
+using DataFileFault = Fault<DataFileFaultKind>;
 
 class DataFileLock {
 public:
@@ -25,29 +35,23 @@ public:
     DataFileLock(const DataFileLock&) = delete;
     DataFileLock& operator=(const DataFileLock&) = delete;
 
-    // Held, or why not (FileStep::Open: the lock file could not be made; FileStep::Lock with
-    // EWOULDBLOCK: another process kept it for longer than the patience).
-    const FileWriteResult& Result() const { return result_; }
-    explicit operator bool() const { return static_cast<bool>(result_); }
+    // Held, or why not: NotLocked at FileStep::Open (the lock file could not be made) or at
+    // FileStep::Lock (with EWOULDBLOCK: another process kept it for longer than the patience).
+    const DataFileFault& Failure() const { return failure_; }
+    explicit operator bool() const { return !failure_; }
 
 private:
     int fd_ = -1;
-    FileWriteResult result_;
+    DataFileFault failure_;
 };
 
 // The lock file of a data file.
 std::filesystem::path LockPathOf(const std::filesystem::path& hostPath);
 
-enum class DataFileUpdate {
-    Written,    // the changed tree is the file now
-    Unchanged,  // the change declined; nothing was written
-    Refused,    // the file exists but cannot be read as a data file; it was left alone
-    Failed,     // the lock could not be had or the write failed; the file is as it was
-};
-
 struct DataFileUpdateResult {
-    DataFileUpdate Outcome = DataFileUpdate::Failed;
-    FileWriteResult Reason;  // for Failed
+    DataFileFault Fault;   // none: the file holds what the change left
+    bool Written = false;  // without a fault: the changed tree is the file now; false: the change
+                           // declined and nothing was written
 };
 
 // Under the lock: reads the data file at `suitePath` (a missing file gives an empty tree), lets

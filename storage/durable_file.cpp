@@ -83,18 +83,14 @@ int ProcessId() {
 #endif
 }
 
-FileWriteResult Failure(FileStep step, int error) {
-    return FileWriteResult{step, error};
-}
-
 // Writes everything, resuming after a partial write or an interruption.
-FileWriteResult WriteAll(int fd, std::string_view bytes) {
+FileWriteFault WriteAll(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
         const long written = Calls().Write(fd, bytes.data(), bytes.size());
         if (written < 0 && errno == EINTR)
             continue;
         if (written <= 0)
-            return Failure(FileStep::Write, written < 0 ? errno : ENOSPC);
+            return FileWriteFailure(FileStep::Write, written < 0 ? errno : ENOSPC);
         bytes.remove_prefix(static_cast<std::size_t>(written));
     }
     return {};
@@ -102,13 +98,13 @@ FileWriteResult WriteAll(int fd, std::string_view bytes) {
 
 // Writes, flushes and closes; the close is checked too, since a full disk may show only there.
 // The file is closed on every way out.
-FileWriteResult WriteSyncClose(int fd, std::string_view bytes) {
-    FileWriteResult result = WriteAll(fd, bytes);
-    if (result && Calls().Sync(fd) != 0)
-        result = Failure(FileStep::Sync, errno);
-    if (Calls().Close(fd) != 0 && result)
-        result = Failure(FileStep::Close, errno);
-    return result;
+FileWriteFault WriteSyncClose(int fd, std::string_view bytes) {
+    FileWriteFault fault = WriteAll(fd, bytes);
+    if (!fault && Calls().Sync(fd) != 0)
+        fault = FileWriteFailure(FileStep::Sync, errno);
+    if (Calls().Close(fd) != 0 && !fault)
+        fault = FileWriteFailure(FileStep::Close, errno);
+    return fault;
 }
 
 // Makes the rename itself durable. Best effort: the file is complete either way.
@@ -148,10 +144,6 @@ fs::path ResolvedTarget(const fs::path& path) {
 
 }  // namespace
 
-std::string FileWriteResult::Reason() const {
-    return FileStepReason(FailedStep, Error);
-}
-
 FileCalls& SystemFileCalls() {
     static OperatingSystemCalls calls;
     return calls;
@@ -182,49 +174,48 @@ fs::path TemporaryPathBeside(const fs::path& target, int attempt) {
     return NameBeside(target, ".tmp" + std::to_string(ProcessId()) + "-" + std::to_string(attempt));
 }
 
-FileWriteResult WriteNewFileDurably(const fs::path& path, std::string_view bytes) {
+FileWriteFault WriteNewFileDurably(const fs::path& path, std::string_view bytes) {
     const int fd = Calls().Open(path.string().c_str(), kCreateNew, kNewFileMode);
     if (fd < 0)
-        return Failure(FileStep::Open, errno);
-    const FileWriteResult result = WriteSyncClose(fd, bytes);
-    if (!result) {
+        return FileWriteFailure(FileStep::Open, errno);
+    const FileWriteFault fault = WriteSyncClose(fd, bytes);
+    if (fault) {
         std::error_code error;
         fs::remove(path, error);
     }
-    return result;
+    return fault;
 }
 
-FileWriteResult ReplaceFileAtomically(const fs::path& path, std::string_view bytes) {
+FileWriteFault ReplaceFileAtomically(const fs::path& path, std::string_view bytes) {
     const fs::path target = ResolvedTarget(path);
     fs::path temporary;
     const int fd = CreateTemporaryBeside(target, temporary);
     if (fd < 0)
-        return Failure(FileStep::Open, errno);
+        return FileWriteFailure(FileStep::Open, errno);
     std::error_code error;
     const fs::file_status old = fs::status(target, error);
     if (fs::is_regular_file(old))
         fs::permissions(temporary, old.permissions(), error);
-    FileWriteResult result = WriteSyncClose(fd, bytes);
-    if (result && Calls().Rename(temporary.string().c_str(), target.string().c_str()) != 0)
-        result = Failure(FileStep::Rename, errno);
-    if (!result) {
+    FileWriteFault fault = WriteSyncClose(fd, bytes);
+    if (!fault && Calls().Rename(temporary.string().c_str(), target.string().c_str()) != 0)
+        fault = FileWriteFailure(FileStep::Rename, errno);
+    if (fault) {
         fs::remove(temporary, error);
-        return result;
+        return fault;
     }
     FlushDirectory(target.parent_path());
-    return result;
+    return {};
 }
 
-FileWriteResult MoveIntoPlace(const fs::path& from, const fs::path& to) {
+FileWriteFault MoveIntoPlace(const fs::path& from, const fs::path& to) {
     if (Calls().Rename(from.string().c_str(), to.string().c_str()) != 0)
-        return Failure(FileStep::Rename, errno);
+        return FileWriteFailure(FileStep::Rename, errno);
     FlushDirectory(to.parent_path());
     return {};
 }
 
-void LogWriteFailure(std::string_view what, const fs::path& path, const FileWriteResult& result) {
-    std::cerr << "zelk: " << what << " " << path.string() << " not written: " << result.Reason()
-              << '\n';
+void LogWriteFailure(std::string_view what, const fs::path& path, std::string_view reason) {
+    std::cerr << "zelk: " << what << " " << path.string() << " not written: " << reason << '\n';
 }
 
 }  // namespace zelk

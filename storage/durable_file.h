@@ -12,16 +12,19 @@
 
 namespace zelk {
 
-// What a write came to: done, or the step that failed with the error code (errno) it gave. The
-// user sees a fixed message; this is the reason behind it, for the log.
-struct FileWriteResult {
-    FileStep FailedStep = FileStep::None;
-    int Error = 0;
-
-    explicit operator bool() const { return FailedStep == FileStep::None; }
-    // "rename: No space left on device (errno 28)"; "" when nothing failed.
-    std::string Reason() const;
+// A durable write fails in one way: the file was not written, and Step and Errno say at which
+// step and why. The writer does not know what the file is to the user, so Message stays empty:
+// its caller words the sentence and keeps the step and the error code (FaultFrom).
+enum class FileWriteFaultKind {
+    None,
+    NotWritten,
 };
+using FileWriteFault = Fault<FileWriteFaultKind>;
+
+// The fault of a file step that failed with the error code (errno) it gave.
+inline FileWriteFault FileWriteFailure(FileStep step, int error) {
+    return {FileWriteFaultKind::NotWritten, step, error, {}};
+}
 
 // The system calls a durable write makes. Each returns what the POSIX call of that name returns
 // (-1 with errno set on failure). Tests put their own in place to make any step fail.
@@ -41,9 +44,12 @@ FileCalls& SystemFileCalls();
 // returns the ones used before. For tests; not thread-safe.
 FileCalls* UseFileCalls(FileCalls* calls);
 
+// Each write below gives no fault when the file is written, else FileWriteFaultKind::NotWritten
+// with the failed step and its errno.
+
 // Creates the file (it must not exist yet), writes the bytes, flushes them to the disk and closes
 // it. On failure a file that was created is removed again.
-FileWriteResult WriteNewFileDurably(const std::filesystem::path& path, std::string_view bytes);
+FileWriteFault WriteNewFileDurably(const std::filesystem::path& path, std::string_view bytes);
 
 // Makes the bytes the whole content of target: they go to a new file beside it, which is made
 // durable and then renamed over it, so that the target is at every moment the old file or the new
@@ -51,11 +57,11 @@ FileWriteResult WriteNewFileDurably(const std::filesystem::path& path, std::stri
 // file's permissions are kept. A failure at FileStep::Open means that no file could be made beside
 // the target and nothing was touched; after any failure the target is as it was and no temporary
 // file is left.
-FileWriteResult ReplaceFileAtomically(const std::filesystem::path& target, std::string_view bytes);
+FileWriteFault ReplaceFileAtomically(const std::filesystem::path& target, std::string_view bytes);
 
 // Renames a complete file or folder into its place through the same calls and flushes the folder
 // that holds it. Fails (FileStep::Rename) when a folder already holds the target name.
-FileWriteResult MoveIntoPlace(const std::filesystem::path& from, const std::filesystem::path& to);
+FileWriteFault MoveIntoPlace(const std::filesystem::path& from, const std::filesystem::path& to);
 
 // The name beside the target that a durable write uses: the target's name followed by the suffix,
 // cut where needed so that the file system can hold it.
@@ -65,8 +71,14 @@ std::filesystem::path NameBeside(const std::filesystem::path& target, const std:
 // beside the target: the writer passes over a name that a file already has.
 std::filesystem::path TemporaryPathBeside(const std::filesystem::path& target, int attempt);
 
-// Writes one line for the log (standard error): what was written where, and why it failed.
+// Writes one line for the log (standard error): what was written where, and why it failed
+// ("zelk: text report /home/u/Zelkcal.txt not written: fsync: Input/output error (errno 5)").
 void LogWriteFailure(std::string_view what, const std::filesystem::path& path,
-                     const FileWriteResult& result);
+                     std::string_view reason);
+template <class KindType>
+void LogWriteFailure(std::string_view what, const std::filesystem::path& path,
+                     const Fault<KindType>& fault) {
+    LogWriteFailure(what, path, fault.Reason());
+}
 
 }  // namespace zelk

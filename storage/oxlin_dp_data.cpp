@@ -605,13 +605,13 @@ int16_t COxlinDpData::WriteDataToOxdFile(const char* path) const {
     ScrambleBuffer(static_cast<int32_t>(file.RecordLength()), bytes + kHeaderLength);
     const std::string_view contents(reinterpret_cast<const char*>(bytes), file.Size());
     const fs::path target = zelk::HostPath(path);
-    const zelk::FileWriteResult result = zelk::ReplaceFileAtomically(target, contents);
+    const zelk::FileWriteFault fault = zelk::ReplaceFileAtomically(target, contents);
     // The exported result is 1 or 0; the reason goes to the log.
-    if (!result) {
-        zelk::LogWriteFailure("data file", target, result);
-        errno = result.Error;
+    if (fault) {
+        zelk::LogWriteFailure("data file", target, fault);
+        errno = fault.Errno;
     }
-    return result ? 1 : 0;
+    return fault ? 0 : 1;
 }
 
 int16_t COxlinDpData::ReadDataFromOxdFile(const char* path) {

@@ -224,25 +224,25 @@ ParameterSetFault WriteParameterFile(const std::string& suitePath, const COxlinD
 ParameterSetFault UpdateParameterFile(const std::string& suitePath,
                                       const std::function<bool(COxlinDpData&)>& change) {
     COxlinDpData read;
-    const DataFileUpdateResult result = UpdateDataFile(suitePath, change);
-    switch (result.Outcome) {
-        case DataFileUpdate::Written:
-        case DataFileUpdate::Unchanged:
+    const DataFileFault fault = UpdateDataFile(suitePath, change).Fault;
+    switch (fault.What) {
+        case DataFileFaultKind::None:
             return {};
-        case DataFileUpdate::Refused: {
+        case DataFileFaultKind::Refused: {
             // Read once more for the reason; the file is refused whatever that read gives now.
-            ParameterSetFault fault = ReadParameterFile(suitePath, read);
-            return fault ? fault : RefusedFileFault(suitePath, 0);
+            ParameterSetFault refused = ReadParameterFile(suitePath, read);
+            return refused ? refused : RefusedFileFault(suitePath, 0);
         }
-        case DataFileUpdate::Failed:
+        case DataFileFaultKind::NotLocked:
+        case DataFileFaultKind::NotWritten:
             break;
     }
-    if (result.Reason.FailedStep == FileStep::Lock) {
+    if (fault.Step == FileStep::Lock) {
         return FaultOf(Step::WriteFile,
                        "参数文件" + ShownFilePath(suitePath) + "正被其他程序使用，请稍后再试。",
-                       result.Reason.Error);
+                       fault.Errno);
     }
-    return WriteFault(suitePath, result.Reason.Error);
+    return WriteFault(suitePath, fault.Errno);
 }
 
 bool IsBlankSetName(std::string_view utf8Name) {

@@ -39,12 +39,11 @@ bool WriteAll(const fs::path& folder, const std::vector<SuiteFile>& files) {
         fs::create_directories((folder / place).parent_path(), error);
         if (error) {
             LogWriteFailure("suite folder", (folder / place).parent_path(),
-                            FileWriteResult{FileStep::Open, error.value()});
+                            FileWriteFailure(FileStep::Open, error.value()));
             return false;
         }
-        if (const FileWriteResult written = WriteNewFileDurably(folder / place, file.Bytes);
-            !written) {
-            LogWriteFailure("suite file", folder / place, written);
+        if (const FileWriteFault fault = WriteNewFileDurably(folder / place, file.Bytes)) {
+            LogWriteFailure("suite file", folder / place, fault);
             return false;
         }
     }
@@ -96,10 +95,10 @@ SuiteInstall InstallSuiteIfMissing(std::string_view systemDirectory,
         return SuiteInstall::Failed;
     if (WriteAll(staging, files)) {
         // Fails when the directory has come into being meanwhile: a second start raced this one.
-        const FileWriteResult moved = MoveIntoPlace(staging, target);
-        if (moved)
+        const FileWriteFault fault = MoveIntoPlace(staging, target);
+        if (!fault)
             return SuiteInstall::Installed;
-        LogWriteFailure("system directory", target, moved);
+        LogWriteFailure("system directory", target, fault);
     }
     fs::remove_all(staging, error);
     return fs::is_directory(target, error) ? SuiteInstall::Present : SuiteInstall::Failed;

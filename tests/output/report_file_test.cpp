@@ -28,6 +28,13 @@ void WriteAll(const fs::path& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
+// Success when the write gave no fault; else the failure names its step and error code.
+::testing::AssertionResult Written(const zelk::FileWriteFault& fault) {
+    if (!fault)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "not written: " << fault.Reason();
+}
+
 std::vector<std::string> Names(const fs::path& dir) {
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(dir))
@@ -52,7 +59,7 @@ protected:
 const std::string kReport = "\r\n  line\r\n\xA9\xB0\xA9\xA4\r\n";
 
 TEST_F(TextReportFile, CreatesANewFileWithExactlyTheBytes) {
-    ASSERT_TRUE(zelk::WriteReportFile(dir_ / "Zelkcal.txt", kReport));
+    ASSERT_TRUE(Written(zelk::WriteReportFile(dir_ / "Zelkcal.txt", kReport)));
     EXPECT_EQ(ReadAll(dir_ / "Zelkcal.txt"), kReport);
     EXPECT_EQ(Names(dir_), std::vector<std::string>{"Zelkcal.txt"});
 }
@@ -61,7 +68,7 @@ TEST_F(TextReportFile, ReplacesTheWholeOfAnExistingFileAndKeepsItsPermissions) {
     const fs::path file = dir_ / "old.txt";
     WriteAll(file, std::string(1000, 'x'));
     fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-    ASSERT_TRUE(zelk::WriteReportFile(file, kReport));
+    ASSERT_TRUE(Written(zelk::WriteReportFile(file, kReport)));
     EXPECT_EQ(ReadAll(file), kReport);
     EXPECT_EQ(fs::status(file).permissions(),
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
@@ -72,7 +79,7 @@ TEST_F(TextReportFile, ReplacesTheFileOfALinkAndKeepsTheLink) {
     fs::create_directory(dir_ / "real");
     WriteAll(dir_ / "real" / "report.txt", "old");
     fs::create_symlink(dir_ / "real" / "report.txt", dir_ / "link.txt");
-    ASSERT_TRUE(zelk::WriteReportFile(dir_ / "link.txt", kReport));
+    ASSERT_TRUE(Written(zelk::WriteReportFile(dir_ / "link.txt", kReport)));
     EXPECT_TRUE(fs::is_symlink(dir_ / "link.txt"));
     EXPECT_EQ(ReadAll(dir_ / "real" / "report.txt"), kReport);
     EXPECT_EQ(Names(dir_ / "real"), std::vector<std::string>{"report.txt"});
@@ -87,7 +94,7 @@ TEST_F(TextReportFile, LeavesFilesOfTheTemporaryNamesAlone) {
         WriteAll(planted.back(), "the user's " + std::to_string(attempt));
     }
     zelk::test::FailingFileCalls watched;
-    ASSERT_TRUE(zelk::WriteReportFile(report, kReport));
+    ASSERT_TRUE(Written(zelk::WriteReportFile(report, kReport)));
     EXPECT_EQ(ReadAll(report), kReport);
     for (int attempt = 0; attempt < 3; ++attempt)
         EXPECT_EQ(ReadAll(planted[attempt]), "the user's " + std::to_string(attempt));
@@ -116,15 +123,15 @@ TEST_P(TextReportFileBesideRefused, WritesInPlaceOnlyForAPermissionError) {
     const fs::path report = dir_ / "Zelkcal.txt";
     WriteAll(report, "old report");
     zelk::test::FailingFileCalls refused(zelk::FileStep::Open, 1, GetParam().Error);
-    const zelk::FileWriteResult result = zelk::WriteReportFile(report, kReport);
+    const zelk::FileWriteFault fault = zelk::WriteReportFile(report, kReport);
     ASSERT_TRUE(refused.Injected());
     if (GetParam().WrittenInPlace) {
-        EXPECT_TRUE(result) << result.Reason();
+        EXPECT_TRUE(Written(fault));
         EXPECT_EQ(ReadAll(report), kReport);
     } else {
-        EXPECT_FALSE(result);
-        EXPECT_EQ(result.FailedStep, zelk::FileStep::Open);
-        EXPECT_EQ(result.Error, GetParam().Error);
+        EXPECT_EQ(fault.What, zelk::FileWriteFaultKind::NotWritten);
+        EXPECT_EQ(fault.Step, zelk::FileStep::Open);
+        EXPECT_EQ(fault.Errno, GetParam().Error);
         EXPECT_EQ(ReadAll(report), "old report");
     }
     EXPECT_EQ(Names(dir_), std::vector<std::string>{"Zelkcal.txt"});
@@ -146,11 +153,12 @@ TEST_F(TextReportFile, AFailedWriteKeepsItsStepAndErrorCode) {
     const fs::path report = dir_ / "Zelkcal.txt";
     WriteAll(report, "old report");
     zelk::test::FailingFileCalls failing(zelk::FileStep::Rename, 1, EXDEV);
-    const zelk::FileWriteResult result = zelk::WriteReportFile(report, kReport);
-    EXPECT_EQ(result.FailedStep, zelk::FileStep::Rename);
-    EXPECT_EQ(result.Error, EXDEV);
-    EXPECT_EQ(result.Reason(), "rename: " + std::string(std::strerror(EXDEV)) + " (errno " +
-                                   std::to_string(EXDEV) + ")");
+    const zelk::FileWriteFault fault = zelk::WriteReportFile(report, kReport);
+    EXPECT_EQ(fault.What, zelk::FileWriteFaultKind::NotWritten);
+    EXPECT_EQ(fault.Step, zelk::FileStep::Rename);
+    EXPECT_EQ(fault.Errno, EXDEV);
+    EXPECT_EQ(fault.Reason(), "rename: " + std::string(std::strerror(EXDEV)) + " (errno " +
+                                  std::to_string(EXDEV) + ")");
     EXPECT_EQ(ReadAll(report), "old report");
 }
 
@@ -159,7 +167,7 @@ TEST_F(TextReportFile, FailsWhereNoFileCanBeMade) {
     WriteAll(dir_ / "plain", "x");
     for (const fs::path& path :
          {dir_ / "missing" / "r.txt", dir_ / "folder", dir_ / "plain" / "r.txt"}) {
-        EXPECT_FALSE(zelk::WriteReportFile(path, kReport)) << path;
+        EXPECT_FALSE(Written(zelk::WriteReportFile(path, kReport))) << path;
     }
     EXPECT_EQ(ReadAll(dir_ / "plain"), "x");
 }
@@ -168,8 +176,8 @@ TEST_F(TextReportFile, FailsOnAFullDisk) {
     if (!fs::exists("/dev/full"))
         GTEST_SKIP() << "no /dev/full";
     // Small enough to stay in the stream's buffer: the failure shows only when it is flushed.
-    EXPECT_FALSE(zelk::WriteReportFile("/dev/full", kReport));
-    EXPECT_FALSE(zelk::WriteReportFile("/dev/full", std::string(1 << 20, 'x')));
+    EXPECT_FALSE(Written(zelk::WriteReportFile("/dev/full", kReport)));
+    EXPECT_FALSE(Written(zelk::WriteReportFile("/dev/full", std::string(1 << 20, 'x'))));
 }
 
 // Writing beyond a file-size limit fails as a full disk does; the limit is set in a child
@@ -184,7 +192,7 @@ TEST_F(TextReportFile, AFailedReplacementLeavesTheOldFileWhole) {
         std::signal(SIGXFSZ, SIG_IGN);
         const rlimit limit{500, 500};
         setrlimit(RLIMIT_FSIZE, &limit);
-        _exit(zelk::WriteReportFile(file, std::string(5000, 'n')) ? 1 : 0);
+        _exit(zelk::WriteReportFile(file, std::string(5000, 'n')) ? 0 : 1);
     }
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);

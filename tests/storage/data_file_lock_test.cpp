@@ -71,12 +71,13 @@ TEST(DataFileLock, ASecondHolderWaitsAndThenGivesUp) {
     ScratchDir dir;
     const fs::path file = dir / "ZELK.Oxd";
     const zelk::DataFileLock held(file);
-    ASSERT_TRUE(held) << held.Result().Reason();
+    ASSERT_TRUE(held) << held.Failure().Reason();
     // flock(2) locks belong to the open file, so a second open in this process conflicts too.
     const zelk::DataFileLock second(file, std::chrono::milliseconds(50));
     EXPECT_FALSE(second);
-    EXPECT_EQ(second.Result().FailedStep, zelk::FileStep::Lock);
-    EXPECT_EQ(second.Result().Error, EWOULDBLOCK);
+    EXPECT_EQ(second.Failure().What, zelk::DataFileFaultKind::NotLocked);
+    EXPECT_EQ(second.Failure().Step, zelk::FileStep::Lock);
+    EXPECT_EQ(second.Failure().Errno, EWOULDBLOCK);
 }
 
 TEST(DataFileLock, TheLockIsFreeAgainOnceReleased) {
@@ -84,7 +85,7 @@ TEST(DataFileLock, TheLockIsFreeAgainOnceReleased) {
     const fs::path file = dir / "ZELK.Oxd";
     { const zelk::DataFileLock held(file); }
     const zelk::DataFileLock again(file, std::chrono::milliseconds(0));
-    EXPECT_TRUE(again) << again.Result().Reason();
+    EXPECT_TRUE(again) << again.Failure().Reason();
     EXPECT_TRUE(fs::exists(zelk::LockPathOf(file)));
 }
 
@@ -92,8 +93,9 @@ TEST(DataFileLock, ALockFileThatCannotBeMadeIsAFailure) {
     ScratchDir dir;
     const zelk::DataFileLock lock(dir / "missing" / "ZELK.Oxd");
     EXPECT_FALSE(lock);
-    EXPECT_EQ(lock.Result().FailedStep, zelk::FileStep::Open);
-    EXPECT_EQ(lock.Result().Error, ENOENT);
+    EXPECT_EQ(lock.Failure().What, zelk::DataFileFaultKind::NotLocked);
+    EXPECT_EQ(lock.Failure().Step, zelk::FileStep::Open);
+    EXPECT_EQ(lock.Failure().Errno, ENOENT);
 }
 
 TEST(DataFileUpdate, AFileThatIsNoDataFileIsNeitherChangedNorWritten) {
@@ -105,7 +107,8 @@ TEST(DataFileUpdate, AFileThatIsNoDataFileIsNeitherChangedNorWritten) {
         asked = true;
         return true;
     });
-    EXPECT_EQ(result.Outcome, zelk::DataFileUpdate::Refused);
+    EXPECT_EQ(result.Fault.What, zelk::DataFileFaultKind::Refused);
+    EXPECT_FALSE(result.Written);
     EXPECT_FALSE(asked);
     EXPECT_EQ(ReadFile(file), "not a data file");
 }
@@ -115,7 +118,8 @@ TEST(DataFileUpdate, ADeclinedChangeWritesNothing) {
     const fs::path file = dir / "ZELK.Oxd";
     const zelk::DataFileUpdateResult result =
         zelk::UpdateDataFile(file.string(), [](auto&) { return false; });
-    EXPECT_EQ(result.Outcome, zelk::DataFileUpdate::Unchanged);
+    EXPECT_FALSE(result.Fault) << result.Fault.Reason();
+    EXPECT_FALSE(result.Written);
     EXPECT_FALSE(fs::exists(file));
 }
 

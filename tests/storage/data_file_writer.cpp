@@ -24,9 +24,9 @@ int main(int argc, char** argv) {
         const std::string path = prefix + std::to_string(i) + "\\设备组数";
         const zelk::DataFileUpdateResult result = zelk::UpdateDataFile(
             file, [&](COxlinDpData& tree) { return tree.SetSubValue(path.c_str(), 2, "1") == 2; });
-        if (result.Outcome != zelk::DataFileUpdate::Written) {
+        if (result.Fault || !result.Written) {
             std::fprintf(stderr, "save %d of %s not written: %s\n", i, prefix.c_str(),
-                         result.Reason.Reason().c_str());
+                         result.Fault.Reason().c_str());
             return 1;
         }
     }

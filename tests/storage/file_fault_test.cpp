@@ -47,10 +47,10 @@ struct Writer {
 const Writer kWriters[] = {
     {"TextReport", [](const fs::path& dir) { WriteFile(dir / "Zelkcal.txt", kOldReport); },
      [](const fs::path& dir, int& error) {
-         const zelk::FileWriteResult result =
+         const zelk::FileWriteFault fault =
              zelk::WriteReportFile(dir / "Zelkcal.txt", std::string(100, 'n'));
-         error = result.Error;
-         return static_cast<bool>(result);
+         error = fault.Errno;
+         return !fault;
      },
      [](const fs::path& dir) {
          EXPECT_EQ(ReadFile(dir / "Zelkcal.txt"), kOldReport);
@@ -127,7 +127,7 @@ TEST(FileFaultsAfterTheRename, AFailingFolderFlushStillCountsAsWritten) {
     ScratchDir dir;
     WriteFile(dir / "r.txt", "old");
     zelk::test::FailingFileCalls failing(zelk::FileStep::Sync, 2, EIO);
-    EXPECT_TRUE(zelk::ReplaceFileAtomically(dir / "r.txt", "new"));
+    EXPECT_FALSE(zelk::ReplaceFileAtomically(dir / "r.txt", "new"));
     EXPECT_TRUE(failing.Injected());
     EXPECT_EQ(ReadFile(dir / "r.txt"), "new");
 }
@@ -137,7 +137,7 @@ TEST(FileWriteLog, NamesTheFileTheStepAndTheErrorCode) {
     std::ostringstream log;
     std::streambuf* const standardError = std::cerr.rdbuf(log.rdbuf());
     zelk::LogWriteFailure("text report", "/home/u/Zelkcal.txt",
-                          zelk::FileWriteResult{zelk::FileStep::Sync, EIO});
+                          zelk::FileWriteFailure(zelk::FileStep::Sync, EIO));
     std::cerr.rdbuf(standardError);
     EXPECT_EQ(log.str(), "zelk: text report /home/u/Zelkcal.txt not written: fsync: " +
                              std::string(std::strerror(EIO)) + " (errno " + std::to_string(EIO) +
