@@ -14,7 +14,9 @@ namespace {
 
 constexpr const char* kOverwriteQuestion = "此名称已存在,是否覆盖?";
 
+// The message for the user; a failed file step also goes to the log with its error code.
 void ShowFault(QWidget* owner, const ParameterSetFault& fault, const char* outcome) {
+    LogParameterSetFault(fault);
     ShowMessage(owner, QString::fromStdString(fault.Message) + QString::fromUtf8(outcome));
 }
 
@@ -47,7 +49,7 @@ void SaveParameterSet(LoadCalcForm& form, const std::string& key) {
             stored = StoreParameterSet(form.Calculation(), tree, key);
             return !stored;
         });
-    if (fault.What == ParameterSetFault::Step::ReadFile)
+    if (fault.What == ParameterSetFaultKind::ReadFile)
         ShowFault(owner, fault, "\n为免覆盖其中已存的参数，本次没有保存。");
     else if (fault)
         ShowFault(owner, fault, "\n参数没有保存。");

@@ -3,11 +3,13 @@
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
+#include <iostream>
 #include <system_error>
 
 #include "platform/gbk_codec.h"
 #include "platform/number_text.h"
 #include "storage/data_file_lock.h"
+#include "storage/durable_file.h"
 #include "storage/host_path.h"
 #include "storage/install_path.h"
 #include "storage/oxlin_dp_data.h"
@@ -15,7 +17,7 @@
 namespace zelk {
 namespace {
 
-using Step = ParameterSetFault::Step;
+using Kind = ParameterSetFaultKind;
 
 constexpr std::size_t kMaxKeyLength = 255;
 constexpr char kSeparator = '\\';
@@ -53,8 +55,8 @@ const SchemaPaths& Paths() {
     return paths;
 }
 
-ParameterSetFault FaultOf(Step step, std::string message, int errorCode = 0) {
-    return ParameterSetFault{step, errorCode, std::move(message)};
+ParameterSetFault FaultOf(Kind kind, std::string message) {
+    return ParameterSetFault{kind, FileStep::None, 0, std::move(message)};
 }
 
 std::string Quoted(std::string_view text) {
@@ -65,11 +67,11 @@ std::string ShownFilePath(const std::string& suitePath) {
     return Quoted(HostPath(suitePath));
 }
 
+// The file could not be read (step Read with its error code), or its bytes were refused (no step).
 ParameterSetFault RefusedFileFault(const std::string& suitePath, int errorCode) {
-    return FaultOf(Step::ReadFile,
-                   "参数文件" + ShownFilePath(suitePath) +
-                       "无法读取：它已损坏、无权读取，或不是本程序的数据文件。",
-                   errorCode);
+    return {Kind::ReadFile, errorCode != 0 ? FileStep::Read : FileStep::None, errorCode,
+            "参数文件" + ShownFilePath(suitePath) +
+                "无法读取：它已损坏、无权读取，或不是本程序的数据文件。"};
 }
 
 // What the user can do something about, from the error code of the failed step.
@@ -93,11 +95,12 @@ const char* WriteFailureReason(int errorCode) {
     }
 }
 
-ParameterSetFault WriteFault(const std::string& suitePath, int errorCode) {
-    return FaultOf(Step::WriteFile,
-                   "参数文件" + ShownFilePath(suitePath) + "无法写入：" +
-                       WriteFailureReason(errorCode) + "。原有文件保持不变。",
-                   errorCode);
+// The message names what the user can do something about; the cause keeps the step and the code.
+template <class CauseKind>
+ParameterSetFault WriteFault(const std::string& suitePath, const Fault<CauseKind>& cause) {
+    return FaultFrom(Kind::WriteFile, cause,
+                     "参数文件" + ShownFilePath(suitePath) + "无法写入：" +
+                         WriteFailureReason(cause.Errno) + "。原有文件保持不变。");
 }
 
 bool IsGbkLeadByte(unsigned char c) {
@@ -127,7 +130,7 @@ std::string_view CharacterWithSeparator(std::string_view gbk) {
 }
 
 ParameterSetFault NameFault(std::string message) {
-    return FaultOf(Step::Name, std::move(message));
+    return FaultOf(Kind::Name, std::move(message));
 }
 
 // ---- Writing ----
@@ -165,7 +168,7 @@ public:
             return {};
         TextRead read = TextAt(Root, Key + pathAfterName);
         if (!read.Found) {
-            Problem = FaultOf(Step::ReadValue, "参数" + Quoted(SetNameOfKey(Key)) + "不完整：缺少" +
+            Problem = FaultOf(Kind::ReadValue, "参数" + Quoted(SetNameOfKey(Key)) + "不完整：缺少" +
                                                    Quoted(SetNameOfKey(pathAfterName.substr(1))) +
                                                    "，无法读入。");
         }
@@ -198,6 +201,11 @@ std::unique_ptr<EquipmentGroup> ReadGroup(SetReader& reader, int number) {
 
 }  // namespace
 
+void LogParameterSetFault(const ParameterSetFault& fault) {
+    if (fault.Step != FileStep::None)
+        std::cerr << "zelk: parameter file not used: " << fault.Reason() << '\n';
+}
+
 std::string ParameterFilePath() {
     return SuiteDirectory(kUserDirectoryValue) + kParameterFileName;
 }
@@ -218,7 +226,8 @@ ParameterSetFault WriteParameterFile(const std::string& suitePath, const COxlinD
     errno = 0;
     if (tree.WriteDataToOxdFile(suitePath.c_str()) == 1)
         return {};
-    return WriteFault(suitePath, errno);
+    // The tree logs the step that failed; its exported result leaves only the error code.
+    return WriteFault(suitePath, FileWriteFailure(FileStep::Write, errno));
 }
 
 ParameterSetFault UpdateParameterFile(const std::string& suitePath,
@@ -238,11 +247,10 @@ ParameterSetFault UpdateParameterFile(const std::string& suitePath,
             break;
     }
     if (fault.Step == FileStep::Lock) {
-        return FaultOf(Step::WriteFile,
-                       "参数文件" + ShownFilePath(suitePath) + "正被其他程序使用，请稍后再试。",
-                       fault.Errno);
+        return FaultFrom(Kind::WriteFile, fault,
+                         "参数文件" + ShownFilePath(suitePath) + "正被其他程序使用，请稍后再试。");
     }
-    return WriteFault(suitePath, fault.Errno);
+    return WriteFault(suitePath, fault);
 }
 
 bool IsBlankSetName(std::string_view utf8Name) {
@@ -311,7 +319,7 @@ ParameterSetFault StoreParameterSet(const LoadCalculation& calc, COxlinDpData& r
         return NameFault("名称" + Quoted(SetNameOfKey(key)) + "不能用作参数文件中的名称。");
     if (!HasParameterSet(root, key) && root.SubKeyCount >= kMaxParameterSets) {
         return FaultOf(
-            Step::FileFull,
+            Kind::FileFull,
             "参数文件中已存有" + ShowInteger(kMaxParameterSets) +
                 "组参数，不能再添加新的名称。请先在“读入计算参数”中删除不再需要的参数。");
     }
@@ -343,7 +351,7 @@ StoredSetRead ReadParameterSet(const COxlinDpData& root, const std::string& key)
     StoredSetRead result;
     if (!IsUsableKey(key) || !HasParameterSet(root, key)) {
         result.Fault = FaultOf(
-            Step::FindSet, "参数文件中没有名为" + Quoted(SetNameOfKey(key)) + "的参数，无法读入。");
+            Kind::FindSet, "参数文件中没有名为" + Quoted(SetNameOfKey(key)) + "的参数，无法读入。");
         return result;
     }
     SetReader reader(root, key);
@@ -353,7 +361,7 @@ StoredSetRead ReadParameterSet(const COxlinDpData& root, const std::string& key)
     set.Kt = reader.Number(Paths().Kt);
     if (!reader.Failed() && (set.GroupCount < 1 || set.GroupCount > kMaxGroupCount)) {
         reader.Problem =
-            FaultOf(Step::GroupCount, "参数" + Quoted(SetNameOfKey(key)) + "的设备组数为" +
+            FaultOf(Kind::GroupCount, "参数" + Quoted(SetNameOfKey(key)) + "的设备组数为" +
                                           ShowInteger(set.GroupCount) + "，须在1和" +
                                           ShowInteger(kMaxGroupCount) + "之间，无法读入。");
     }

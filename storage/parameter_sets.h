@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "calc/load_calculation.h"
+#include "platform/fault.h"
 
 class COxlinDpData;
 
@@ -28,25 +29,24 @@ inline constexpr const char* kParameterFileName = "\\ZELK.Oxd";
 // The most sets the data file holds: the root's children.
 inline constexpr int kMaxParameterSets = 32767;
 
-// Why an operation on parameter sets did not happen: the step that failed, the system's error code
-// where there is one, and the message the user is shown (UTF-8).
-struct ParameterSetFault {
-    enum class Step {
-        None,
-        Name,        // the name cannot be a key of the data file
-        ReadFile,    // the data file exists but is refused
-        FileFull,    // the root holds as many sets as it can
-        FindSet,     // no set of that name
-        ReadValue,   // a value of the set is missing
-        GroupCount,  // the set's group count is out of range
-        WriteFile,   // the data file could not be written
-    };
-    Step What = Step::None;
-    int ErrorCode = 0;
-    std::string Message;
-
-    explicit operator bool() const { return What != Step::None; }
+// Why an operation on parameter sets did not happen. Every fault carries the message the user is
+// shown (UTF-8); ReadFile and WriteFile also the file step that failed and its error code.
+enum class ParameterSetFaultKind {
+    None,
+    Name,        // the name cannot be a key of the data file
+    ReadFile,    // the data file exists but is refused
+    FileFull,    // the root holds as many sets as it can
+    FindSet,     // no set of that name
+    ReadValue,   // a value of the set is missing
+    GroupCount,  // the set's group count is out of range
+    WriteFile,   // the data file could not be written
 };
+using ParameterSetFault = Fault<ParameterSetFaultKind>;
+
+// Writes the failed file step of a ReadFile or WriteFile fault with its error code to the log
+// (standard error): "zelk: parameter file not used: rename: … (errno 18)". Nothing for a fault
+// without one.
+void LogParameterSetFault(const ParameterSetFault& fault);
 
 // The data file's suite path: the user-data directory looked up anew, then "\ZELK.Oxd".
 std::string ParameterFilePath();
@@ -71,7 +71,7 @@ bool IsBlankSetName(std::string_view utf8Name);
 // 0x5C (the path separator, which is also the second byte of some GBK characters).
 struct SetKey {
     std::string Key;
-    ParameterSetFault Fault;  // Step::Name, with the character or length at fault
+    ParameterSetFault Fault;  // Name, with the character or length at fault
 };
 SetKey SetKeyOfName(std::string_view utf8Name);
 

@@ -51,6 +51,7 @@ void CReadParamDlg::FillList() {
     const zelk::ParameterSetFault fault = zelk::ReadParameterFile(zelk::ParameterFilePath(), Tree);
     if (fault) {
         FileRefused_ = true;
+        zelk::LogParameterSetFault(fault);
         QWidget* owner = parentWidget() != nullptr ? parentWidget() : this;
         zelk::ShowMessage(owner, QString::fromStdString(fault.Message));
     }
@@ -98,6 +99,7 @@ void CReadParamDlg::SaveTree() {
             return true;
         });
     if (fault) {
+        zelk::LogParameterSetFault(fault);
         zelk::ShowMessage(this, QString::fromStdString(fault.Message + "删除的参数仍在文件中。"));
         activateWindow();
     }

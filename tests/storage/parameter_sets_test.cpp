@@ -19,7 +19,7 @@ using storage_test::ReadFile;
 using storage_test::ScratchDir;
 using storage_test::WriteFile;
 using zelk::ParameterSetFault;
-using Step = ParameterSetFault::Step;
+using Kind = zelk::ParameterSetFaultKind;
 
 std::string Gbk(const std::string& utf8) {
     return zelk::Utf8ToGbk(utf8).Text;
@@ -219,7 +219,7 @@ TEST_P(SetNames, AreKeysOrRefusedWithTheirReason) {
         EXPECT_FALSE(key.Fault) << key.Fault.Message;
         EXPECT_EQ(key.Key, Gbk(c.Typed));
     } else {
-        EXPECT_EQ(key.Fault.What, Step::Name);
+        EXPECT_EQ(key.Fault.What, Kind::Name);
         EXPECT_NE(key.Fault.Message.find(c.MessagePart), std::string::npos) << key.Fault.Message;
         EXPECT_TRUE(key.Key.empty());
     }
@@ -269,7 +269,7 @@ TEST(SetNames, NoSetBeyondTheLastTheFileHolds) {
     LoadCalculation calc;
     Fill(calc, 1);
     const ParameterSetFault full = zelk::StoreParameterSet(calc, root, "new");
-    EXPECT_EQ(full.What, Step::FileFull);
+    EXPECT_EQ(full.What, Kind::FileFull);
     EXPECT_NE(full.Message.find("32767"), std::string::npos);
     EXPECT_EQ(root.GetSubValueFromKey(0, "new"), nullptr);
     EXPECT_FALSE(zelk::StoreParameterSet(calc, root, "00007")) << "a stored name is written over";
@@ -280,7 +280,7 @@ TEST(SetNames, KeysNoPathReachesAreNotStored) {
     Fill(calc, 1);
     COxlinDpData root;
     for (const char* key : {"", "a\\b", "\\"})
-        EXPECT_EQ(zelk::StoreParameterSet(calc, root, key).What, Step::Name) << key;
+        EXPECT_EQ(zelk::StoreParameterSet(calc, root, key).What, Kind::Name) << key;
     EXPECT_EQ(root.SubKeyCount, 0);
 }
 
@@ -290,7 +290,7 @@ struct LoadCase {
     const char* Name;
     const char* Spoil;  // path below the set whose node loses its value ("-" deletes the node)
     const char* Text;   // the text put there instead, or nullptr to remove the value
-    Step Fault;
+    Kind Fault;
     const char* MessagePart;
 };
 
@@ -320,26 +320,26 @@ TEST_P(SetLoading, RefusesIncompleteSetsNamingWhatIsMissing) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, SetLoading,
     ::testing::Values(
-        LoadCase{"no_group_count_node", "设备组数", nullptr, Step::ReadValue, "设备组数"},
-        LoadCase{"group_count_without_value", "设备组数", nullptr, Step::ReadValue, "设备组数"},
-        LoadCase{"no_voltage_node", "额定电压", nullptr, Step::ReadValue, "额定电压"},
-        LoadCase{"no_kt_node", "同时系数", nullptr, Step::ReadValue, "同时系数"},
-        LoadCase{"no_group_node", "2", nullptr, Step::ReadValue, "2\\容量"},
-        LoadCase{"no_value_node_in_group_3", "3\\计算电流", nullptr, Step::ReadValue,
+        LoadCase{"no_group_count_node", "设备组数", nullptr, Kind::ReadValue, "设备组数"},
+        LoadCase{"group_count_without_value", "设备组数", nullptr, Kind::ReadValue, "设备组数"},
+        LoadCase{"no_voltage_node", "额定电压", nullptr, Kind::ReadValue, "额定电压"},
+        LoadCase{"no_kt_node", "同时系数", nullptr, Kind::ReadValue, "同时系数"},
+        LoadCase{"no_group_node", "2", nullptr, Kind::ReadValue, "2\\容量"},
+        LoadCase{"no_value_node_in_group_3", "3\\计算电流", nullptr, Kind::ReadValue,
                  "3\\计算电流"},
-        LoadCase{"power_factor_without_value", "2\\功率因数", nullptr, Step::ReadValue,
+        LoadCase{"power_factor_without_value", "2\\功率因数", nullptr, Kind::ReadValue,
                  "2\\功率因数"},
-        LoadCase{"group_count_0", "设备组数", "0", Step::GroupCount, "0"},
-        LoadCase{"group_count_no_number", "设备组数", "abc", Step::GroupCount, "为0"},
-        LoadCase{"group_count_negative", "设备组数", "-2", Step::GroupCount, "-2"},
-        LoadCase{"group_count_above_the_bound", "设备组数", "32765", Step::GroupCount, "32764"},
-        LoadCase{"more_groups_than_stored", "设备组数", "4", Step::ReadValue, "4\\容量"}),
+        LoadCase{"group_count_0", "设备组数", "0", Kind::GroupCount, "0"},
+        LoadCase{"group_count_no_number", "设备组数", "abc", Kind::GroupCount, "为0"},
+        LoadCase{"group_count_negative", "设备组数", "-2", Kind::GroupCount, "-2"},
+        LoadCase{"group_count_above_the_bound", "设备组数", "32765", Kind::GroupCount, "32764"},
+        LoadCase{"more_groups_than_stored", "设备组数", "4", Kind::ReadValue, "4\\容量"}),
     [](const ::testing::TestParamInfo<LoadCase>& info) { return std::string(info.param.Name); });
 
 TEST(SetLoading, AMissingSetIsNamed) {
     COxlinDpData root;
     const zelk::StoredSetRead read = zelk::ReadParameterSet(root, Gbk("车间"));
-    EXPECT_EQ(read.Fault.What, Step::FindSet);
+    EXPECT_EQ(read.Fault.What, Kind::FindSet);
     EXPECT_NE(read.Fault.Message.find("车间"), std::string::npos);
 }
 
@@ -387,7 +387,7 @@ TEST_P(RefusedParameterFile, IsAFaultNotAnEmptyTree) {
     const std::string path = std::string(ZELK_STORAGE_FIXTURES) + "/" + GetParam() + ".Oxd";
     COxlinDpData tree;
     const ParameterSetFault fault = zelk::ReadParameterFile(path, tree);
-    EXPECT_EQ(fault.What, Step::ReadFile);
+    EXPECT_EQ(fault.What, Kind::ReadFile);
     EXPECT_NE(fault.Message.find(GetParam()), std::string::npos) << "names the file";
     EXPECT_EQ(tree.SubKeyCount, 0);
 }
@@ -403,7 +403,7 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, RefusedParameterFile,
 TEST_F(ParameterFile, ADirectoryInItsPlaceIsRefused) {
     fs::create_directory(Dir / "ZELK.Oxd");
     COxlinDpData tree;
-    EXPECT_EQ(zelk::ReadParameterFile(Path("ZELK.Oxd"), tree).What, Step::ReadFile);
+    EXPECT_EQ(zelk::ReadParameterFile(Path("ZELK.Oxd"), tree).What, Kind::ReadFile);
 }
 
 TEST_F(ParameterFile, AnUnreadableFileIsRefused) {
@@ -417,8 +417,8 @@ TEST_F(ParameterFile, AnUnreadableFileIsRefused) {
     fs::permissions(Dir / "ZELK.Oxd", fs::perms::none);
     const ParameterSetFault fault = zelk::ReadParameterFile(Path("ZELK.Oxd"), tree);
     fs::permissions(Dir / "ZELK.Oxd", fs::perms::owner_all);
-    EXPECT_EQ(fault.What, Step::ReadFile);
-    EXPECT_NE(fault.ErrorCode, 0);
+    EXPECT_EQ(fault.What, Kind::ReadFile);
+    EXPECT_NE(fault.Errno, 0);
 }
 
 TEST_F(ParameterFile, AFailedWriteIsAFaultAndLeavesTheOldFile) {
@@ -427,13 +427,13 @@ TEST_F(ParameterFile, AFailedWriteIsAFaultAndLeavesTheOldFile) {
     COxlinDpData tree;
     Store(calc, tree, "s");
     const ParameterSetFault missing = zelk::WriteParameterFile(Path("missing/ZELK.Oxd"), tree);
-    EXPECT_EQ(missing.What, Step::WriteFile);
+    EXPECT_EQ(missing.What, Kind::WriteFile);
     EXPECT_NE(missing.Message.find("missing"), std::string::npos);
 
     ASSERT_FALSE(zelk::WriteParameterFile(Path("ZELK.Oxd"), tree));
     const std::string before = ReadFile(Dir / "ZELK.Oxd");
     fs::create_directory(Dir / "ZELK.Oxd.d");
-    EXPECT_EQ(zelk::WriteParameterFile(Path("ZELK.Oxd.d"), tree).What, Step::WriteFile);
+    EXPECT_EQ(zelk::WriteParameterFile(Path("ZELK.Oxd.d"), tree).What, Kind::WriteFile);
     EXPECT_EQ(ReadFile(Dir / "ZELK.Oxd"), before);
 }
 
@@ -467,12 +467,12 @@ TEST_F(ParameterFile, AnUpdateLeavesARefusedFileAndReportsAFailedOne) {
         changed = true;
         return true;
     };
-    EXPECT_EQ(zelk::UpdateParameterFile(Path("ZELK.Oxd"), change).What, Step::ReadFile);
+    EXPECT_EQ(zelk::UpdateParameterFile(Path("ZELK.Oxd"), change).What, Kind::ReadFile);
     EXPECT_FALSE(changed) << "a refused file is not even offered for change";
     EXPECT_EQ(ReadFile(Dir / "ZELK.Oxd"), ReadFile(fixture));
     const ParameterSetFault missing = zelk::UpdateParameterFile(Path("missing/ZELK.Oxd"), change);
-    EXPECT_EQ(missing.What, Step::WriteFile);
-    EXPECT_NE(missing.ErrorCode, 0);
+    EXPECT_EQ(missing.What, Kind::WriteFile);
+    EXPECT_NE(missing.Errno, 0);
 }
 
 TEST_F(ParameterFile, AnUpdateInAReadOnlyFolderFails) {
@@ -487,7 +487,7 @@ TEST_F(ParameterFile, AnUpdateInAReadOnlyFolderFails) {
     Fill(calc, 3);
     const ParameterSetFault fault = zelk::UpdateParameterFile(Path("ZELK.Oxd"), store);
     fs::permissions(Dir.Path, fs::perms::owner_all);
-    EXPECT_EQ(fault.What, Step::WriteFile);
+    EXPECT_EQ(fault.What, Kind::WriteFile);
     EXPECT_EQ(ReadFile(Dir / "ZELK.Oxd"), before);
 }
 
