@@ -27,8 +27,10 @@ ListFault WritePdf(const LoadCalculation& calc, const std::string& path) {
         app = std::make_unique<QGuiApplication>(argc, argv);
     }
     ListFault fault;
-    if (WriteReportPdf(QString::fromStdString(path), calc)) {
+    if (const PrintFault printed = WriteReportPdf(QString::fromStdString(path), calc)) {
         fault.What = ListFault::Kind::Unwritable;
+        fault.Step = printed.Step;
+        fault.Errno = printed.Errno;
         fault.Message = "无法写入文件" + QuotedFileName(path) + "。";
     }
     return fault;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cmath>
 #include <fstream>
 #include <optional>
@@ -425,15 +426,16 @@ EquipmentList ParseEquipmentList(std::string_view bytes) {
 
 EquipmentList ReadEquipmentList(const fs::path& path) {
     const std::string name = QuotedFileName(path.string());
-    const auto unreadable = [&](std::error_code cause) {
+    const auto unreadable = [&](FileStep step, int error) {
         ListFault fault = FaultOf(ListFault::Kind::Unreadable,
-                                  "无法读取设备表" + name + "：" + FileErrorText(cause) + "。");
-        fault.Cause = cause;
+                                  "无法读取设备表" + name + "：" + FileErrorText(error) + "。");
+        fault.Step = step;
+        fault.Errno = error;
         return Refused(std::move(fault));
     };
     std::error_code ec;
     if (fs::is_directory(path, ec))
-        return unreadable(std::make_error_code(std::errc::is_a_directory));
+        return unreadable(FileStep::Open, EISDIR);
     const std::uintmax_t size = fs::file_size(path, ec);
     if (!ec && size > kMaxListFileBytes) {
         EquipmentList list = RefusedText(ListFault::Kind::TooLarge);
@@ -442,7 +444,7 @@ EquipmentList ReadEquipmentList(const fs::path& path) {
     }
     std::ifstream in(path, std::ios::binary);
     if (!in.is_open())
-        return unreadable(std::error_code(errno, std::generic_category()));
+        return unreadable(FileStep::Open, errno);
     // Read to the end, but never more than a list can be: a device or pipe may not end.
     std::string bytes;
     std::array<char, 1 << 16> buffer{};
@@ -453,7 +455,7 @@ EquipmentList ReadEquipmentList(const fs::path& path) {
             break;
     }
     if (in.bad())
-        return unreadable(std::make_error_code(std::errc::io_error));
+        return unreadable(FileStep::Read, EIO);
     EquipmentList list = ParseEquipmentList(bytes);
     if (list.Fault)
         list.Fault.Message = "设备表" + name + "：" + list.Fault.Message;

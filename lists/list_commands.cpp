@@ -1,6 +1,7 @@
 #include "lists/list_commands.h"
 
 #include <filesystem>
+#include <iostream>
 
 #include "calc/load_calc_form.h"
 #include "lists/equipment_list.h"
@@ -15,6 +16,13 @@ constexpr FileChoice kImportChoice{"导入设备表", "设备表 (*.csv *.txt);;
 constexpr FileChoice kExportChoice{"导出Excel表格", "Excel 工作簿(*.xlsx)", "负荷计算表.xlsx",
                                    "xlsx"};
 
+// A fault of a file step also goes to the log with its error code; the user sees the message.
+void LogFileFault(const char* what, const QString& path, const ListFault& fault) {
+    if (fault.Step != FileStep::None)
+        std::cerr << "zelk: " << what << " " << path.toStdString() << ": " << fault.Reason()
+                  << '\n';
+}
+
 }  // namespace
 
 bool ImportEquipmentList(LoadCalcForm& form, QWidget* owner) {
@@ -25,6 +33,7 @@ bool ImportEquipmentList(LoadCalcForm& form, QWidget* owner) {
 bool ImportEquipmentListFile(LoadCalcForm& form, const QString& path, QWidget* owner) {
     const EquipmentList list = ReadEquipmentList(ToFilePath(path));
     if (list.Fault) {
+        LogFileFault("equipment list", path, list.Fault);
         ShowMessage(owner, QString::fromStdString(list.Fault.Message), MessageButtons::Ok,
                     MessageIcon::Warning);
         return false;
@@ -49,6 +58,7 @@ void ExportLoadTable(const LoadCalculation& calc, QWidget* owner) {
 bool ExportLoadTableFile(const LoadCalculation& calc, const QString& path, QWidget* owner) {
     const ListFault fault = WriteLoadTableXlsx(ToFilePath(path), calc);
     if (fault) {
+        LogFileFault("load table", path, fault);
         ShowMessage(owner, QString::fromStdString(fault.Message), MessageButtons::Ok,
                     MessageIcon::Warning);
     }

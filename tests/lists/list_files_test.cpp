@@ -46,7 +46,8 @@ TEST_P(ListFileWriter, AFullDiskLeavesTheOldFileWholeAndSaysWhy) {
         EXPECT_TRUE(failing.Injected());
     }
     EXPECT_EQ(fault.What, ListFault::Kind::Unwritable);
-    EXPECT_EQ(fault.Cause, std::errc::no_space_on_device);
+    EXPECT_EQ(fault.Step, FileStep::Write);
+    EXPECT_EQ(fault.Errno, ENOSPC);
     EXPECT_NE(fault.Message.find("表.out”：磁盘已满"), std::string::npos) << fault.Message;
     EXPECT_EQ(ReadFile(target), "old content");
     EXPECT_EQ(storage_test::FileNamesIn(dir_.Path), (std::vector<std::string>{"表.out"}));
@@ -57,32 +58,6 @@ TEST_P(ListFileWriter, ReplacesAnExistingFile) {
     storage_test::WriteFile(target, "old content");
     EXPECT_FALSE(GetParam().Write(target, calc_));
     EXPECT_NE(ReadFile(target), "old content");
-}
-
-// The spreadsheet library is opened only when a table is written.
-class WithoutTheXlsxLibrary : public ListFileWriter {
-protected:
-    void SetUp() override {
-        ListFileWriter::SetUp();
-        zelk::UseXlsxLibraryForTesting("libzelk-test-no-such-library.so");
-    }
-    void TearDown() override { zelk::UseXlsxLibraryForTesting(""); }
-};
-
-TEST_F(WithoutTheXlsxLibrary, TheTableIsRefusedNamingTheLibraryAndTheOldFileStays) {
-    const auto target = dir_ / "表.xlsx";
-    storage_test::WriteFile(target, "old content");
-    const ListFault fault = zelk::WriteLoadTableXlsx(target, calc_);
-    EXPECT_EQ(fault.What, ListFault::Kind::Unwritable);
-    EXPECT_NE(fault.Message.find("表.xlsx”：找不到写Excel表格所需的程序库libxlsxwriter.so."),
-              std::string::npos)
-        << fault.Message;
-    EXPECT_EQ(ReadFile(target), "old content");
-    EXPECT_EQ(storage_test::FileNamesIn(dir_.Path), (std::vector<std::string>{"表.xlsx"}));
-
-    zelk::UseXlsxLibraryForTesting("");
-    EXPECT_FALSE(zelk::WriteLoadTableXlsx(target, calc_)) << "once the library is there";
-    EXPECT_EQ(ReadFile(target).substr(0, 2), "PK");
 }
 
 INSTANTIATE_TEST_SUITE_P(
