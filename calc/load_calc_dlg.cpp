@@ -156,14 +156,14 @@ void CLoadCalcDlg::OnKillFocusVoltage() {
     UpdateData(false);
 }
 
-// A field left: an out-of-range value is put back and shown again; an accepted one keeps its
-// text as typed.
+// A field left: its value becomes the group's. An out-of-range value never becomes the member's:
+// the field's rule in DoDataExchange refuses it as the field is read, and the read shows the
+// member's value in the field again. An accepted value keeps its text as typed.
 void CLoadCalcDlg::TypedValueLeft(double LoadCalculation::*member,
                                   bool (LoadCalculation::*accept)(double)) {
     const double previous = this->*member;
     UpdateData(true);
-    if (!(this->*accept)(previous))
-        UpdateData(false);
+    (this->*accept)(previous);
 }
 
 void CLoadCalcDlg::ValueStepped(void (LoadCalculation::*step)(int), int delta) {

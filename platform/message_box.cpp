@@ -1,5 +1,7 @@
 #include "platform/message_box.h"
 
+#include <optional>
+
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
@@ -50,9 +52,54 @@ QList<ButtonChoice> ButtonsOf(MessageButtons buttons) {
     return {ok};
 }
 
+// The answers of SetNextMessageAnswers; absent while boxes are shown to the user.
+struct GivenAnswers {
+    QList<int> Next;
+    QList<AnsweredMessage> Answered;
+};
+
+std::optional<GivenAnswers>& Given() {
+    static std::optional<GivenAnswers> given;
+    return given;
+}
+
+int GiveAnswer(GivenAnswers& given, const QString& text, MessageButtons buttons, MessageIcon icon) {
+    const QList<ButtonChoice> choices = ButtonsOf(buttons);
+    int code = choices.back().code;
+    if (!given.Next.isEmpty()) {
+        const int next = given.Next.takeFirst();
+        for (const ButtonChoice& choice : choices) {
+            if (choice.code == next)
+                code = next;
+        }
+    }
+    given.Answered.append(AnsweredMessage{text, buttons, icon, code});
+    return code;
+}
+
 }  // namespace
 
+void SetNextMessageAnswers(const QList<int>& codes) {
+    if (!Given())
+        Given().emplace();
+    Given()->Next.append(codes);
+}
+
+QList<AnsweredMessage> AnsweredMessages() {
+    return Given() ? Given()->Answered : QList<AnsweredMessage>{};
+}
+
+qsizetype PendingMessageAnswers() {
+    return Given() ? Given()->Next.size() : 0;
+}
+
+void StopAnsweringMessages() {
+    Given().reset();
+}
+
 int ShowMessage(QWidget* owner, const QString& text, MessageButtons buttons, MessageIcon icon) {
+    if (Given())
+        return GiveAnswer(*Given(), text, buttons, icon);
     if (owner == nullptr)
         owner = QApplication::activeWindow();
     QMessageBox box(ToQtIcon(icon), QString::fromUtf8(res::LoadResourceString(res::IDS_APP_TITLE)),

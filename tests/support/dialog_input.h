@@ -37,7 +37,9 @@ inline void Type(QWidget* dialog, int id, const QString& text) {
 
 // Leaves the focused control with Tab.
 inline void Tab() {
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QWidget* focused = QApplication::focusWidget();
+    ASSERT_NE(focused, nullptr) << "no control has the focus";
+    QTest::keyClick(focused, Qt::Key_Tab);
 }
 
 inline void TypeAndLeave(QWidget* dialog, int id, const QString& text) {

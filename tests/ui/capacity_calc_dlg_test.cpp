@@ -17,6 +17,7 @@
 #include "res/templates/dlg_102_ids.h"
 #include "res/templates/dlg_134_ids.h"
 #include "tests/support/dialog_input.h"
+#include "tests/support/main_dialog.h"
 #include "tests/support/message_boxes.h"
 
 namespace {
@@ -24,7 +25,7 @@ namespace {
 using namespace zelk::res::dlg134;
 using zelk::test::ById;
 using zelk::test::Click;
-using zelk::test::MessageBoxAnswerer;
+using zelk::test::NextAnswers;
 using zelk::test::TextOf;
 using zelk::test::Type;
 using zelk::test::TypeAndLeave;
@@ -166,7 +167,7 @@ class CapacityRange : public CapacityDialog, public ::testing::WithParamInterfac
 
 TEST_P(CapacityRange, ValueOutsideIsPutBackWithoutAWord) {
     const RangeCase& c = GetParam();
-    MessageBoxAnswerer answerer;
+    NextAnswers answerer;
     CCapacityCalcDlg dialog(&owner_, 0.8);
     Run(dialog, [&c](CCapacityCalcDlg& d) {
         Repeated(d);
@@ -257,7 +258,7 @@ TEST_F(CapacityDialog, ConfirmHandsBackTheLastConversionNotANewOne) {
 }
 
 TEST_F(CapacityDialog, TextThatIsNoNumberStopsTheConversionAndKeepsTheDialogOpen) {
-    MessageBoxAnswerer answerer;
+    NextAnswers answerer;
     CCapacityCalcDlg dialog(&owner_, 0.8);
     const int code = Run(dialog, [](CCapacityCalcDlg& d) {
         Repeated(d);
@@ -277,7 +278,7 @@ TEST_F(CapacityDialog, TextThatIsNoNumberStopsTheConversionAndKeepsTheDialogOpen
 
 // A result no field could show as a number would stop every later read, 确认 included.
 TEST_F(CapacityDialog, ResultBeyondTheNumberRangeIsRefused) {
-    MessageBoxAnswerer answerer;
+    NextAnswers answerer;
     CCapacityCalcDlg dialog(&owner_, 0.8);
     const int code = Run(dialog, [](CCapacityCalcDlg& d) {
         Repeated(d);
@@ -307,29 +308,23 @@ TEST_F(CapacityDialog, ControlsInsideTheFramesTakeTheirClicks) {
 }
 
 // The main dialog's <-容量计算.
-class CapacityIntoGroup : public ::testing::Test {
+class CapacityIntoGroup : public zelk::test::MainDialogTest<> {
 protected:
     void SetUp() override {
-        main_ = new CLoadCalcDlg();
-        main_->SetCommands(zelk::MainDialogCommands());
-        main_->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(main_));
-        TypeAndLeave(main_, zelk::res::dlg102::kGroupCountEdit, "2");
-        Click(main_, zelk::res::dlg102::kNextButton);
-        TypeAndLeave(main_, zelk::res::dlg102::kPsEdit, "7");
-        TypeAndLeave(main_, zelk::res::dlg102::kCosPhiEdit, "0.9");
+        MainDialogTest::SetUp();
+        TypeAndLeave(zelk::res::dlg102::kGroupCountEdit, "2");
+        Click(zelk::res::dlg102::kNextButton);
+        TypeAndLeave(zelk::res::dlg102::kPsEdit, "7");
+        TypeAndLeave(zelk::res::dlg102::kCosPhiEdit, "0.9");
     }
-    void TearDown() override { delete main_.data(); }
 
     void OpenAndDo(Act act) {
         zelk::test::WhenModalOpens<CCapacityCalcDlg>(std::move(act));
-        Click(main_, zelk::res::dlg102::kCapacityCalcButton);
-        main_->activateWindow();
+        Click(zelk::res::dlg102::kCapacityCalcButton);
+        dlg_->activateWindow();
     }
-    QString MainText(int id) { return TextOf(main_, id); }
-    const EquipmentGroup& Group() { return *main_->Groups.at(1); }
-
-    QPointer<CLoadCalcDlg> main_;
+    QString MainText(int id) { return Text(id); }
+    const EquipmentGroup& Group() { return *dlg_->Groups.at(1); }
 };
 
 TEST_F(CapacityIntoGroup, RepeatedDutySetsPsAndCosPhi) {
@@ -346,7 +341,7 @@ TEST_F(CapacityIntoGroup, RepeatedDutySetsPsAndCosPhi) {
     EXPECT_EQ(MainText(zelk::res::dlg102::kCosPhiEdit), "0.5");
     EXPECT_EQ(Group().Ps, 11.62);
     EXPECT_EQ(Group().CosPhi, 0.5);
-    EXPECT_EQ(main_->Groups.at(0)->Ps, 0) << "only the group shown";
+    EXPECT_EQ(dlg_->Groups.at(0)->Ps, 0) << "only the group shown";
 }
 
 TEST_F(CapacityIntoGroup, CraneRatedTwentyKilowattsAtFortyPercent) {

@@ -21,6 +21,7 @@
 #include "platform/field_exchange.h"
 #include "platform/up_down.h"
 #include "res/templates/dlg_102_ids.h"
+#include "tests/support/main_dialog.h"
 #include "tests/support/message_boxes.h"
 
 namespace {
@@ -28,45 +29,11 @@ namespace {
 using namespace zelk::res::dlg102;
 using zelk::test::ById;
 using zelk::test::MessageBoxAnswerer;
+using zelk::test::NextAnswers;
 
-class MainDialog : public ::testing::Test {
+class MainDialog : public zelk::test::MainDialogTest<> {
 protected:
-    void SetUp() override {
-        dlg_ = new CLoadCalcDlg();
-        dlg_->SetCommands(zelk::MainDialogCommands());
-        dlg_->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(dlg_));
-    }
-    void TearDown() override { delete dlg_.data(); }
-
-    QLineEdit* Edit(int id) { return ById<QLineEdit>(dlg_, id); }
-    QPushButton* Button(int id) { return ById<QPushButton>(dlg_, id); }
-    QString Text(int id) { return Edit(id)->text(); }
     QString Caption(int id) { return ById<QGroupBox>(dlg_, id)->title(); }
-
-    // Types into a field as a user does: focus it, replace its text.
-    void Type(int id, const QString& text) {
-        QLineEdit* edit = Edit(id);
-        edit->setFocus(Qt::MouseFocusReason);
-        edit->selectAll();
-        QTest::keyClick(edit, Qt::Key_Delete);
-        QTest::keyClicks(edit, text);
-    }
-    // Leaves the focused field with Tab.
-    void Tab() {
-        QWidget* focused = QApplication::focusWidget();
-        ASSERT_NE(focused, nullptr) << "no field has the focus";
-        QTest::keyClick(focused, Qt::Key_Tab);
-    }
-    void TypeAndLeave(int id, const QString& text) {
-        Type(id, text);
-        Tab();
-    }
-    void Click(int id) { QTest::mouseClick(Button(id), Qt::LeftButton); }
-    void Step(int upDownId, bool up) {
-        auto* upDown = ById<zelk::UpDownControl>(dlg_, upDownId);
-        QTest::mouseClick(up ? upDown->UpArrow() : upDown->DownArrow(), Qt::LeftButton);
-    }
     // Turns the mouse wheel over a control, as a real wheel does: the control takes no focus.
     void Wheel(int id, int angle) {
         QWidget* control = ById<QWidget>(dlg_, id);
@@ -86,22 +53,13 @@ protected:
         auto* upDown = ById<zelk::UpDownControl>(dlg_, upDownId);
         return up ? upDown->UpArrow() : upDown->DownArrow();
     }
-    void ChooseVoltage(int index) {
-        auto* combo = ById<QComboBox>(dlg_, kVoltageCombo);
-        combo->setFocus(Qt::MouseFocusReason);
-        while (combo->currentIndex() < index)
-            QTest::keyClick(combo, Qt::Key_Down);
-        while (combo->currentIndex() > index)
-            QTest::keyClick(combo, Qt::Key_Up);
-    }
+    void ChooseVoltage(int index) { Choose(kVoltageCombo, index); }
     // Enters the three inputs of the group shown.
     void EnterGroup(const char* ps, const char* kx, const char* cosPhi) {
         TypeAndLeave(kPsEdit, QString::fromLatin1(ps));
         TypeAndLeave(kKxEdit, QString::fromLatin1(kx));
         TypeAndLeave(kCosPhiEdit, QString::fromLatin1(cosPhi));
     }
-
-    QPointer<CLoadCalcDlg> dlg_;
 };
 
 TEST_F(MainDialog, StartState) {
@@ -193,7 +151,7 @@ TEST_F(MainDialog, LettersInAFieldAreReportedAndTheFocusReturns) {
 }
 
 TEST_F(MainDialog, LettersInTheGroupCountAreReported) {
-    MessageBoxAnswerer answerer;
+    NextAnswers answerer;
     TypeAndLeave(kGroupCountEdit, "3.5");
     ASSERT_EQ(answerer.Texts(), QStringList{QStringLiteral("请键入一个整数。")});
     EXPECT_EQ(dlg_->GroupCount, 1);
@@ -201,7 +159,7 @@ TEST_F(MainDialog, LettersInTheGroupCountAreReported) {
 }
 
 TEST_F(MainDialog, OutOfRangeValuesAreRestoredSilently) {
-    MessageBoxAnswerer answerer;
+    NextAnswers answerer;
     TypeAndLeave(kKxEdit, "1.2");
     TypeAndLeave(kKtEdit, "-1");
     TypeAndLeave(kCosPhiEdit, "0");
@@ -213,6 +171,65 @@ TEST_F(MainDialog, OutOfRangeValuesAreRestoredSilently) {
     EXPECT_EQ(Text(kPsEdit), "0");
     EXPECT_EQ(dlg_->Groups[0]->Kx, 1.0);
 }
+
+// A value out of its field's range, typed over one accepted before and left with Tab: the field
+// shows the value before it again, and the calculation keeps that value.
+struct RefusedCase {
+    const char* name;
+    int field;
+    const char* accepted;  // typed and left first
+    const char* refused;
+    double (*member)(const CLoadCalcDlg&);
+    double acceptedValue;
+};
+
+void PrintTo(const RefusedCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class RefusedValue : public MainDialog, public ::testing::WithParamInterface<RefusedCase> {};
+
+TEST_P(RefusedValue, IsShownRestoredInItsFieldOnceTheFieldIsLeft) {
+    const RefusedCase& c = GetParam();
+    NextAnswers answerer;
+    TypeAndLeave(c.field, QString::fromLatin1(c.accepted));
+    ASSERT_EQ(c.member(*dlg_), c.acceptedValue) << "the first value is taken";
+    Type(c.field, QString::fromLatin1(c.refused));
+    Tab();
+    EXPECT_EQ(Text(c.field), c.accepted);
+    EXPECT_EQ(c.member(*dlg_), c.acceptedValue);
+    EXPECT_NE(QApplication::focusWidget(), Edit(c.field)) << "the field is left";
+    EXPECT_TRUE(answerer.Texts().isEmpty()) << answerer.Texts().join(' ').toStdString();
+    // Read again by another field's handler, the field still gives the value shown.
+    const int other = c.field == kPsEdit ? kKxEdit : kPsEdit;
+    Type(other, Text(other));
+    Tab();
+    EXPECT_EQ(Text(c.field), c.accepted);
+    EXPECT_EQ(c.member(*dlg_), c.acceptedValue);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    OutOfRange, RefusedValue,
+    ::testing::Values(
+        RefusedCase{"KxAboveOne", kKxEdit, "0.7", "1.5",
+                    [](const CLoadCalcDlg& d) { return d.Groups[0]->Kx; }, 0.7},
+        RefusedCase{"KxBelowZero", kKxEdit, "0.7", "-0.1",
+                    [](const CLoadCalcDlg& d) { return d.Groups[0]->Kx; }, 0.7},
+        RefusedCase{"CosPhiZero", kCosPhiEdit, "0.85", "0",
+                    [](const CLoadCalcDlg& d) { return d.Groups[0]->CosPhi; }, 0.85},
+        RefusedCase{"CosPhiAboveOne", kCosPhiEdit, "0.85", "1.01",
+                    [](const CLoadCalcDlg& d) { return d.Groups[0]->CosPhi; }, 0.85},
+        RefusedCase{"PsNegative", kPsEdit, "12.5", "-5",
+                    [](const CLoadCalcDlg& d) { return d.Groups[0]->Ps; }, 12.5},
+        RefusedCase{"KtAboveOne", kKtEdit, "0.9", "1.5", [](const CLoadCalcDlg& d) { return d.Kt; },
+                    0.9},
+        RefusedCase{"KtBelowZero", kKtEdit, "0.9", "-1", [](const CLoadCalcDlg& d) { return d.Kt; },
+                    0.9},
+        RefusedCase{"NoGroups", kGroupCountEdit, "3", "0",
+                    [](const CLoadCalcDlg& d) { return static_cast<double>(d.GroupCount); }, 3},
+        RefusedCase{"MoreGroupsThanTheMost", kGroupCountEdit, "3", "32765",
+                    [](const CLoadCalcDlg& d) { return static_cast<double>(d.GroupCount); }, 3}),
+    [](const ::testing::TestParamInfo<RefusedCase>& info) { return std::string(info.param.name); });
 
 TEST_F(MainDialog, StepsClampAndNeverGoBelowOneGroup) {
     TypeAndLeave(kKtEdit, "0.95");
@@ -299,7 +316,7 @@ TEST_F(MainDialog, EnterInAFieldPressesHelp) {
     QSignalSpy calculate(Button(kCalculateButton), &QPushButton::clicked);
     Type(kPsEdit, "5");
     // 帮助 opens the help book, or says that it is missing on this machine.
-    MessageBoxAnswerer answerer;
+    NextAnswers answerer;
     QTest::keyClick(Edit(kPsEdit), Qt::Key_Return);
     EXPECT_EQ(help.count(), 1);
     EXPECT_EQ(calculate.count(), 0);
@@ -310,7 +327,7 @@ TEST_F(MainDialog, AGroupThatCannotBeCalculatedIsNamed) {
     EnterGroup("10", "1", "1");
     Click(kCalculateButton);
     dlg_->Groups[1]->CosPhi = 0;  // as a stored parameter set could hold it
-    MessageBoxAnswerer answerer;
+    NextAnswers answerer;
     Click(kCalculateButton);
     ASSERT_EQ(answerer.Texts().size(), 1);
     EXPECT_TRUE(answerer.Texts().front().contains(QStringLiteral("第2组")))
@@ -328,7 +345,7 @@ TEST_F(MainDialog, ResultsTooLargeForANumberAreRefusedWithAMessage) {
         SCOPED_TRACE(c.ps);
         ChooseVoltage(c.voltage);
         EnterGroup(c.ps, "1", c.cosPhi);
-        MessageBoxAnswerer answerer;
+        NextAnswers answerer;
         Click(kCalculateButton);
         ASSERT_EQ(answerer.Texts().size(), 1);
         EXPECT_EQ(answerer.Texts().front(),
@@ -374,7 +391,7 @@ protected:
 
 TEST_P(MainDialogRules, AValueOutOfRangeNeverBecomesTheMembers) {
     const SlipCase& c = GetParam();
-    MessageBoxAnswerer answerer;
+    NextAnswers answerer;
     Type(c.field, QString::fromLatin1(c.typed));
     Cause(c.other);
     EXPECT_EQ(QApplication::focusWidget(), Edit(c.field)) << "the event took no focus";
@@ -429,7 +446,7 @@ TEST_F(MainDialog, AValueTypedAndNotLeftIsTheBaseOfItsOwnArrowsStep) {
 }
 
 TEST_F(MainDialog, AGroupCountBeyondTheIntegersOfTheMachineIsRestoredSilently) {
-    MessageBoxAnswerer answerer;
+    NextAnswers answerer;
     for (const char* typed : {"2147483648", "99999999999999999999", "-2147483649"}) {
         TypeAndLeave(kGroupCountEdit, QString::fromLatin1(typed));
         EXPECT_EQ(Text(kGroupCountEdit), "1") << typed;
@@ -445,7 +462,7 @@ TEST_F(MainDialog, ALongNumberIsReadWhole) {
     Paste(kKxEdit, "0." + QString(10000, QLatin1Char('5')));
     Tab();
     EXPECT_EQ(dlg_->Groups[0]->Kx, 0.5555555555555556);
-    MessageBoxAnswerer answerer;
+    NextAnswers answerer;
     Paste(kPsEdit, QString(10000, QLatin1Char('1')));  // too large for a number
     Tab();
     EXPECT_EQ(answerer.Texts(), QStringList{QStringLiteral("请键入一个数。")});
@@ -469,7 +486,7 @@ TEST_F(MainDialog, AVoltageNotInTheListIsShownAndReadBack) {
     for (int row = 0; row < combo->count(); ++row)
         offered += list->isRowHidden(row) ? 0 : 1;
     EXPECT_EQ(offered, 2);
-    MessageBoxAnswerer answerer;
+    NextAnswers answerer;
     Click(kCalculateButton);
     EXPECT_TRUE(answerer.Texts().isEmpty()) << answerer.Texts().join(' ').toStdString();
     EXPECT_EQ(dlg_->Ue, "0.4");
@@ -494,7 +511,7 @@ TEST_F(MainDialog, AShownResultThatIsNoNumberBlocksNoRead) {
     dlg_->Groups[0]->Qjs = std::nan("");
     dlg_->ShowGroup();
     EXPECT_EQ(Text(kIjsEdit), "inf");
-    MessageBoxAnswerer answerer;
+    NextAnswers answerer;
     TypeAndLeave(kPsEdit, "10");
     Click(kClearButton);
     EXPECT_EQ(Text(kIjsEdit), "0");
@@ -603,7 +620,7 @@ TEST_F(MainDialog, ExitEndsTheDialog) {
 
 TEST_F(MainDialog, EscapeEndsTheDialogWithoutAsking) {
     QSignalSpy left(dlg_.data(), &CLoadCalcDlg::Left);
-    MessageBoxAnswerer answerer;
+    NextAnswers answerer;
     Type(kKxEdit, "abc");  // a field left half-typed is not validated on the way out
     QTest::keyClick(Edit(kKxEdit), Qt::Key_Escape);
     EXPECT_EQ(left.count(), 1);

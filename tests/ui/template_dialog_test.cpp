@@ -25,6 +25,7 @@ namespace {
 
 using zelk::test::ById;
 using zelk::test::MessageBoxAnswerer;
+using zelk::test::NextAnswers;
 
 TEST(DialogUnits, ScaleByTheFontsBaseUnits) {
     const zelk::DialogBaseUnits base{6, 12};
@@ -113,7 +114,7 @@ TEST_F(ModalRun, CancelButtonEscapeAndCloseBoxEndWithoutReading) {
 
 TEST_F(ModalRun, AFailingReadKeepsTheDialogOpenWithTheFocusInTheField) {
     NumberDialog dialog(&owner_);
-    MessageBoxAnswerer answerer;
+    NextAnswers answerer;
     const int code = Run(dialog, [this](NumberDialog& d) {
         // Whatever is found wrong on the way, the run ends.
         const auto end = qScopeGuard([&d] { d.EndDialog(7); });
@@ -249,29 +250,96 @@ TEST(TemplateAccessibility, UpDownArrowsAreNamedWithTheirField) {
     EXPECT_EQ(AccessibleName(kt->DownArrow()), QStringLiteral("同时系数K∑ 减少"));
 }
 
+// The real box, as a user sees it: the program's caption, Chinese buttons, the icon asked for.
 TEST(MessageBoxes, SpeakChineseAndReturnEndCodes) {
     struct Case {
         zelk::MessageButtons buttons;
+        zelk::MessageIcon icon;
         int answer;
         const char* buttonTexts;
+        QMessageBox::Icon shownIcon;
         int code;
     };
     const Case cases[] = {
-        {zelk::MessageButtons::Ok, 0, "确定", zelk::kIdOk},
-        {zelk::MessageButtons::YesNo, 1, "是(&Y)|否(&N)", zelk::kIdNo},
-        {zelk::MessageButtons::OkCancel, 1, "确定|取消", zelk::kIdCancel},
+        {zelk::MessageButtons::Ok, zelk::MessageIcon::Warning, 0, "确定", QMessageBox::Warning,
+         zelk::kIdOk},
+        {zelk::MessageButtons::YesNo, zelk::MessageIcon::Question, 1, "是(&Y)|否(&N)",
+         QMessageBox::Question, zelk::kIdNo},
+        {zelk::MessageButtons::OkCancel, zelk::MessageIcon::Error, 1, "确定|取消",
+         QMessageBox::Critical, zelk::kIdCancel},
+        {zelk::MessageButtons::YesNoCancel, zelk::MessageIcon::Information, 0, "是(&Y)|否(&N)|取消",
+         QMessageBox::Information, zelk::kIdYes},
+        {zelk::MessageButtons::Ok, zelk::MessageIcon::None, 0, "确定", QMessageBox::NoIcon,
+         zelk::kIdOk},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.buttonTexts);
         MessageBoxAnswerer answerer(c.answer);
-        EXPECT_EQ(zelk::ShowMessage(nullptr, QStringLiteral("文本"), c.buttons), c.code);
+        EXPECT_EQ(zelk::ShowMessage(nullptr, QStringLiteral("文本"), c.buttons, c.icon), c.code);
         ASSERT_EQ(answerer.Captions().size(), 1);
         EXPECT_EQ(answerer.Captions().front(), QStringLiteral("负荷计算"));
+        EXPECT_EQ(answerer.Texts().front(), QStringLiteral("文本"));
+        EXPECT_EQ(answerer.Icons().front(), c.shownIcon);
         QStringList sorted = answerer.ButtonTexts().front().split('|');
         QStringList expected = QString::fromUtf8(c.buttonTexts).split('|');
         sorted.sort();
         expected.sort();
         EXPECT_EQ(sorted, expected);
     }
+}
+
+// The answers set for the boxes to come: each box takes the next, in order, shows nothing, and is
+// kept with what it asked; a box with no answer left, or one that it cannot give, gets what its
+// close box gives.
+TEST(MessageBoxes, TakeTheNextAnswersSetWithoutComingUp) {
+    QWidget owner;
+    owner.show();
+    owner.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&owner));
+    QStringList windowsSeen;
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, [&windowsSeen] {
+        if (QWidget* modal = QApplication::activeModalWidget())
+            windowsSeen.append(modal->windowTitle());
+    });
+    look.start(0);
+    {
+        NextAnswers answers({zelk::kIdNo, zelk::kIdCancel});
+        answers.SetNextAnswer(zelk::kIdYes);
+        EXPECT_EQ(zelk::ShowMessage(&owner, QStringLiteral("一"), zelk::MessageButtons::YesNo,
+                                    zelk::MessageIcon::Question),
+                  zelk::kIdNo);
+        EXPECT_EQ(zelk::ShowMessage(&owner, QStringLiteral("二"), zelk::MessageButtons::OkCancel),
+                  zelk::kIdCancel);
+        EXPECT_EQ(
+            zelk::ShowMessage(&owner, QStringLiteral("三"), zelk::MessageButtons::YesNoCancel),
+            zelk::kIdYes);
+        EXPECT_EQ(zelk::PendingMessageAnswers(), 0);
+        // No answer left: as the close box answers.
+        EXPECT_EQ(zelk::ShowMessage(&owner, QStringLiteral("四"), zelk::MessageButtons::YesNo),
+                  zelk::kIdNo);
+        EXPECT_EQ(zelk::ShowMessage(&owner, QStringLiteral("五")), zelk::kIdOk);
+        // An answer that the box has no button for is not given.
+        answers.SetNextAnswer(zelk::kIdYes);
+        EXPECT_EQ(zelk::ShowMessage(&owner, QStringLiteral("六"), zelk::MessageButtons::OkCancel),
+                  zelk::kIdCancel);
+        EXPECT_EQ(answers.Texts(), (QStringList{"一", "二", "三", "四", "五", "六"}));
+        const QList<zelk::AnsweredMessage> asked = answers.Asked();
+        ASSERT_EQ(asked.size(), 6);
+        EXPECT_EQ(asked[0].Buttons, zelk::MessageButtons::YesNo);
+        EXPECT_EQ(asked[0].Icon, zelk::MessageIcon::Question);
+        EXPECT_EQ(asked[0].Answer, zelk::kIdNo);
+        EXPECT_EQ(asked[4].Icon, zelk::MessageIcon::Warning) << "the default icon";
+        EXPECT_EQ(asked[5].Answer, zelk::kIdCancel);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(windowsSeen.isEmpty()) << windowsSeen.join(' ').toStdString();
+        EXPECT_EQ(QApplication::activeWindow(), &owner);
+    }
+    // Once the answers are gone, a box comes up again for the user.
+    EXPECT_TRUE(zelk::AnsweredMessages().isEmpty());
+    MessageBoxAnswerer user;
+    EXPECT_EQ(zelk::ShowMessage(&owner, QStringLiteral("七")), zelk::kIdOk);
+    EXPECT_EQ(user.Texts(), QStringList{QStringLiteral("七")});
 }
 
 }  // namespace
