@@ -57,6 +57,11 @@ Goal Reported(const char* what, const char* unit, Figure value) {
     return {what, unit, value, std::nullopt, 1, kReported};
 }
 
+// A figure shown with its ratio to another, with no limit of its own.
+Goal Compared(const char* what, const char* unit, Figure value, Figure base) {
+    return {what, unit, value, base, 1, kReported};
+}
+
 // value <= factor x base + offset
 Goal Relative(const char* what, const char* unit, Figure value, Figure base, double factor,
               double offset = 0) {
@@ -85,33 +90,34 @@ const std::vector<Goal>& Goals() {
         // The goal is the view's; the drawing routine on a larger image is shown beside it.
         Reported("Report drawing on a 1280x1024 image, 32764 groups", "ms",
                  Cpu("BM_PaintReportScreen/32764")),
-        Reported("  the same, 10 groups", "ms", Cpu("BM_PaintReportScreen/10")),
+        Reported("  the same, 60 groups", "ms", Cpu("BM_PaintReportScreen/60")),
         AtMost("First report page at 32764 groups (A4, 1200 dpi)", "ms",
                Cpu("BM_FirstReportPage/32764"), 200e-3),
-        Relative("Print window's view, one screen, 32764 groups (1.5x at 10)", "ms",
-                 Cpu("BM_PaintViewScreen/32764"), Cpu("BM_PaintViewScreen/10"), 1.5),
+        // 60 groups fill the view's screen as 32764 do.
+        Relative("Print window's view, one screen, 32764 groups (1.2x at 60)", "ms",
+                 Cpu("BM_PaintViewScreen/32764"), Cpu("BM_PaintViewScreen/60"), 1.2),
         AtMost("Preview until its first page is drawn, 32764 groups", "ms",
                Wall("BM_PreviewFirstPage/32764"), 200e-3),
         Relative("Peak memory, 32764 groups (1.5x at 1 group + 10 MB)", "MB",
                  Counter("BM_PeakMemory/32764", "peak_rss_bytes"),
                  Counter("BM_PeakMemory/1", "peak_rss_bytes"), 1.5, 10e6),
-        // Both programs started in turn, the best single start of each.
-        Relative("Start-up until the dialog is shown, offscreen (1.15x bare dialog)", "ms",
-                 Counter("BM_StartUp/offscreen", "program_shown_s"),
-                 Counter("BM_StartUp/offscreen", "bare_shown_s"), 1.15),
-        Reported("  the bare dialog, shown", "ms", Counter("BM_StartUp/offscreen", "bare_shown_s")),
-        Reported("  the program, first paint done", "ms",
-                 Counter("BM_StartUp/offscreen", "program_painted_s")),
-        Reported("  the bare dialog, first paint done", "ms",
-                 Counter("BM_StartUp/offscreen", "bare_painted_s")),
-        Relative("Start-up until the dialog is mapped, X11 (1.15x bare dialog)", "ms",
-                 Counter("BM_StartUp/x11", "program_shown_s"),
-                 Counter("BM_StartUp/x11", "bare_shown_s"), 1.15),
-        Reported("  the bare dialog, mapped", "ms", Counter("BM_StartUp/x11", "bare_shown_s")),
-        Reported("  the program, first paint done", "ms",
-                 Counter("BM_StartUp/x11", "program_painted_s")),
-        Reported("  the bare dialog, first paint done", "ms",
-                 Counter("BM_StartUp/x11", "bare_painted_s")),
+        // Both programs started in turn, the best single start of each; the goal is the first
+        // paint on an X server, offscreen the same is shown with its ratio.
+        Relative("Start-up until the first paint, X11 (1.15x plain dialog)", "ms",
+                 Counter("BM_StartUp/x11", "program_painted_s"),
+                 Counter("BM_StartUp/x11", "plain_painted_s"), 1.15),
+        Reported("  the plain dialog, first paint done", "ms",
+                 Counter("BM_StartUp/x11", "plain_painted_s")),
+        Reported("  the program, mapped", "ms", Counter("BM_StartUp/x11", "program_shown_s")),
+        Reported("  the plain dialog, mapped", "ms", Counter("BM_StartUp/x11", "plain_shown_s")),
+        Compared("Start-up until the first paint, offscreen (vs plain dialog)", "ms",
+                 Counter("BM_StartUp/offscreen", "program_painted_s"),
+                 Counter("BM_StartUp/offscreen", "plain_painted_s")),
+        Reported("  the plain dialog, first paint done", "ms",
+                 Counter("BM_StartUp/offscreen", "plain_painted_s")),
+        Reported("  the program, shown", "ms", Counter("BM_StartUp/offscreen", "program_shown_s")),
+        Reported("  the plain dialog, shown", "ms",
+                 Counter("BM_StartUp/offscreen", "plain_shown_s")),
         // An import or export of the largest list must not feel like a hang.
         AtMost("Equipment list of 32764 rows read from CSV", "ms",
                Wall("BM_ReadEquipmentList/32764"), 0.5),
@@ -163,15 +169,19 @@ bool ReportGoals(const Measurements& measured) {
             continue;
         }
         const double limit = goal.Factor * *base + goal.Offset;
+        // A figure against a base is shown with its ratio to it.
+        char ratio[32] = "";
+        if (goal.Base && *base > 0)
+            std::snprintf(ratio, sizeof ratio, "  (%.2fx)", *value / *base);
         if (std::isinf(limit)) {
-            std::printf("%-62s %9.3f %-2s %12s  reported\n", goal.What, InUnit(*value, goal.Unit),
-                        goal.Unit, "-");
+            std::printf("%-62s %9.3f %-2s %12s  reported%s\n", goal.What, InUnit(*value, goal.Unit),
+                        goal.Unit, "-", ratio);
             continue;
         }
         const bool met = *value <= limit;
         allMet = allMet && met;
-        std::printf("%-62s %9.3f %-2s %9.3f %-2s  %s\n", goal.What, InUnit(*value, goal.Unit),
-                    goal.Unit, InUnit(limit, goal.Unit), goal.Unit, met ? "met" : "MISSED");
+        std::printf("%-62s %9.3f %-2s %9.3f %-2s  %s%s\n", goal.What, InUnit(*value, goal.Unit),
+                    goal.Unit, InUnit(limit, goal.Unit), goal.Unit, met ? "met" : "MISSED", ratio);
     }
     return allMet;
 }

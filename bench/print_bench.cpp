@@ -32,7 +32,7 @@ void BM_PaintReportScreen(benchmark::State& state) {
 }
 BENCHMARK(BM_PaintReportScreen)
     ->Apply(BestOfRuns)
-    ->Arg(10)
+    ->Arg(60)
     ->Arg(zelk::kMaxGroupCount)
     ->Unit(benchmark::kMillisecond);
 

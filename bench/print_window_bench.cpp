@@ -1,4 +1,4 @@
-// The print window with many groups: its view painting one screen into an image, as against 10
+// The print window with many groups: its view painting one screen into an image, as against 60
 // groups, and the preview until its first page is drawn.
 #include <benchmark/benchmark.h>
 
@@ -19,14 +19,19 @@
 namespace {
 
 // The calculation dialog with `groups` calculated groups and the print window showing them.
+// The dialog's fields show what it holds: the group count field, left as the print window takes
+// the focus, would otherwise set the count back to its own.
 class PrintWindowFixture {
 public:
     explicit PrintWindowFixture(int groups)
         : dlg_(new CLoadCalcDlg()), frame_(new CMainFrame(*dlg_)) {
         zelk::bench::FillGroups(*dlg_, groups);
         dlg_->Calculate();
+        dlg_->UpdateData(false);
         frame_->ShowReport();
         shown_ = QTest::qWaitForWindowExposed(frame_);
+        QCoreApplication::processEvents();
+        shown_ = shown_ && dlg_->Groups.size() == static_cast<std::size_t>(groups);
     }
     ~PrintWindowFixture() {
         delete frame_;
@@ -48,7 +53,7 @@ private:
 void BM_PaintViewScreen(benchmark::State& state) {
     PrintWindowFixture window(static_cast<int>(state.range(0)));
     if (!window.Shown()) {
-        state.SkipWithError("the print window did not show");
+        state.SkipWithError("the print window did not show the groups");
         return;
     }
     QWidget* viewport = window.Frame().View()->viewport();
@@ -61,6 +66,7 @@ void BM_PaintViewScreen(benchmark::State& state) {
 BENCHMARK(BM_PaintViewScreen)
     ->Apply(zelk::bench::BestOfRuns)
     ->Arg(10)
+    ->Arg(60)
     ->Arg(zelk::kMaxGroupCount)
     ->Unit(benchmark::kMillisecond);
 
@@ -69,7 +75,7 @@ BENCHMARK(BM_PaintViewScreen)
 void BM_PreviewFirstPage(benchmark::State& state) {
     PrintWindowFixture window(static_cast<int>(state.range(0)));
     if (!window.Shown()) {
-        state.SkipWithError("the print window did not show");
+        state.SkipWithError("the print window did not show the groups");
         return;
     }
     QImage image;

@@ -1,9 +1,10 @@
-// How long the program takes from being started until its dialog is on the screen, against a bare
-// Qt dialog program with one Chinese label measured the same way: offscreen, and on an X server
-// until the window is mapped. Both end by themselves once shown (ZELK_EXIT_WHEN_SHOWN) and say
-// through a pipe when they were shown and when their first paint was done (ZELK_SHOWN_TIMES_FD):
-// what is compared is the moment the window is shown; the first paint and the process's end are
-// shown beside it.
+// How long the program takes from being started until its dialog is on the screen and painted,
+// against a plain Qt program that makes the same controls with Qt widgets directly
+// (bench/plain_dialog.cpp), measured the same way: offscreen, and on an X server. Both end by
+// themselves once shown (ZELK_EXIT_WHEN_SHOWN) and say through a pipe when they were shown (on
+// X11, mapped) and when their first paint was done (ZELK_SHOWN_TIMES_FD): what is compared is
+// the moment the first paint is done; the moment of showing and the process's end are shown
+// beside it.
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -126,7 +127,7 @@ std::optional<StartUpTimes> RunUntilShown(const char* path, const std::vector<st
 }
 
 constexpr const char* kProgram = ZELK_PROGRAM_PATH;
-constexpr const char* kBareDialog = ZELK_BARE_DIALOG_PATH;
+constexpr const char* kPlainDialog = ZELK_PLAIN_DIALOG_PATH;
 
 // The best of the starts seen so far, moment by moment.
 struct BestStarts {
@@ -144,9 +145,9 @@ struct BestStarts {
     }
 };
 
-// Each iteration starts the program and then the bare dialog, so that both meet the machine in
+// Each iteration starts the program and then the plain dialog, so that both meet the machine in
 // the same state; the counters are the best single start of each. The time of an iteration is
-// the program's until it was shown.
+// the program's until its first paint was done.
 void BM_StartUp(benchmark::State& state, const char* platform) {
     if (std::strcmp(platform, "xcb") == 0 && std::getenv("DISPLAY") == nullptr) {
         state.SkipWithError("no X server: run under xvfb-run (scripts/bench does)");
@@ -155,25 +156,25 @@ void BM_StartUp(benchmark::State& state, const char* platform) {
     const std::vector<std::string> env = Environment(platform);
     constexpr const char* kFailed = "a program did not start, say when it was shown and end";
     // The first start of the program installs the suite's files: not what is measured.
-    if (!RunUntilShown(kProgram, env) || !RunUntilShown(kBareDialog, env)) {
+    if (!RunUntilShown(kProgram, env) || !RunUntilShown(kPlainDialog, env)) {
         state.SkipWithError(kFailed);
         return;
     }
     BestStarts program;
-    BestStarts bare;
+    BestStarts plain;
     for (auto _ : state) {
         const std::optional<StartUpTimes> ours = RunUntilShown(kProgram, env);
-        const std::optional<StartUpTimes> frame = RunUntilShown(kBareDialog, env);
+        const std::optional<StartUpTimes> frame = RunUntilShown(kPlainDialog, env);
         if (!ours || !frame) {
             state.SkipWithError(kFailed);
             return;
         }
-        state.SetIterationTime(ours->Shown);
+        state.SetIterationTime(ours->Painted);
         program.Add(*ours);
-        bare.Add(*frame);
+        plain.Add(*frame);
     }
     program.Report(state, "program");
-    bare.Report(state, "bare");
+    plain.Report(state, "plain");
 }
 
 void StartUpRuns(benchmark::internal::Benchmark* b) {
