@@ -143,10 +143,10 @@ std::string LibraryFileMessage(const LibraryFileError& error, std::string_view p
 FactorLibrary ParseFactorLibrary(std::string_view bytes) {
     FactorLibrary library;
     const GbkResult text = GbkToUtf8(bytes);
-    if (!text.Ok) {
+    if (text.Fault) {
         library.Error.Where = LibraryFileError::Step::Decode;
-        library.Error.Offset = text.Offset;
-        library.Error.Line = LineOf(bytes, text.Offset);
+        library.Error.Offset = text.Fault.Offset;
+        library.Error.Line = LineOf(bytes, text.Fault.Offset);
         return library;
     }
     std::string_view rest = text.Text;
@@ -169,10 +169,10 @@ LibraryBytes FormatFactorLibrary(const std::vector<FactorEntry>& entries) {
     }
     LibraryBytes result;
     GbkResult gbk = Utf8ToGbk(text);
-    if (!gbk.Ok) {
+    if (gbk.Fault) {
         result.Error.Where = LibraryFileError::Step::Encode;
-        result.Error.Offset = gbk.Offset;
-        result.Error.Character = CharacterAt(text, gbk.Offset);
+        result.Error.Offset = gbk.Fault.Offset;
+        result.Error.Character = CharacterAt(text, gbk.Fault.Offset);
         return result;
     }
     result.Bytes = std::move(gbk.Text);

@@ -245,7 +245,7 @@ HelpBookFile ReadHelpBook(const std::filesystem::path& path) {
                                                      : head.find_first_not_of("=\"' ", charset + 7);
     if (value != std::string::npos && head.compare(value, 2, "gb") == 0) {
         GbkResult text = GbkToUtf8(bytes);
-        if (!text.Ok) {
+        if (text.Fault) {
             result.Error = PageFileError::Of(PageFileError::Step::Decode);
             return result;
         }

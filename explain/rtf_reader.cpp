@@ -950,7 +950,7 @@ private:
 
     std::string DecodeGbk(const std::string& bytes) {
         GbkResult whole = GbkToUtf8(bytes);
-        if (whole.Ok)
+        if (!whole.Fault)
             return std::move(whole.Text);
         // Character by character, so that one bad byte costs only itself.
         std::string text;
@@ -962,7 +962,7 @@ private:
             }
             const std::size_t length = lead >= 0x81 && lead <= 0xFE && i + 1 < bytes.size() ? 2 : 1;
             GbkResult one = GbkToUtf8(std::string_view(bytes).substr(i, length));
-            if (one.Ok && !one.Text.empty()) {
+            if (!one.Fault && !one.Text.empty()) {
                 text += one.Text;
                 i += length;
             } else {

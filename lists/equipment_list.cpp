@@ -110,7 +110,7 @@ DecodedText Decode(std::string_view bytes) {
     if (IsValidUtf8(bytes))
         return {std::string(bytes), ListEncoding::Utf8, true};
     GbkResult converted = GbkToUtf8(bytes);
-    return {std::move(converted.Text), ListEncoding::Gbk, converted.Ok};
+    return {std::move(converted.Text), ListEncoding::Gbk, !converted.Fault};
 }
 
 // --- Text to records -----------------------------------------------------------------------

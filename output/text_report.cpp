@@ -196,8 +196,8 @@ std::string TextReportUtf8(const LoadCalculation& calc) {
 
 std::string EncodeReport(std::string_view utf8) {
     GbkResult gbk = Utf8ToGbk(utf8);
-    if (!gbk.Ok)
-        throw ReportEncodingError(GbkFailureMessage(utf8, gbk.Offset));
+    if (gbk.Fault)
+        throw ReportEncodingError(gbk.Fault.Message);
     return std::move(gbk.Text);
 }
 

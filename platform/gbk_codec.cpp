@@ -18,10 +18,11 @@ public:
     Converter(const Converter&) = delete;
     Converter& operator=(const Converter&) = delete;
 
-    GbkResult Run(std::string_view in) {
+    // The converted bytes, or the offset of the first character that failed.
+    GbkResult Run(std::string_view in, GbkFaultKind failure) {
         GbkResult result;
         if (cd_ == reinterpret_cast<iconv_t>(-1))
-            return Failed(0);
+            return Failed(failure, 0);
         std::vector<char> out(in.size() * 2 + 16);
         char* inPtr = const_cast<char*>(in.data());
         std::size_t inLeft = in.size();
@@ -32,7 +33,7 @@ public:
                 continue;
             }
             if (errno != E2BIG)
-                return Failed(in.size() - inLeft);
+                return Failed(failure, in.size() - inLeft);
             const std::size_t used = out.size() - outLeft;
             out.resize(out.size() * 2);
             outPtr = out.data() + used;
@@ -43,18 +44,26 @@ public:
     }
 
 private:
-    static GbkResult Failed(std::size_t offset) { return GbkResult{{}, false, offset}; }
+    static GbkResult Failed(GbkFaultKind failure, std::size_t offset) {
+        GbkResult result;
+        result.Fault.What = failure;
+        result.Fault.Offset = offset;
+        return result;
+    }
     iconv_t cd_;
 };
 
 }  // namespace
 
 GbkResult Utf8ToGbk(std::string_view utf8) {
-    return Converter("CP936", "UTF-8").Run(utf8);
+    GbkResult result = Converter("CP936", "UTF-8").Run(utf8, GbkFaultKind::NotGbk);
+    if (result.Fault)
+        result.Fault.Message = GbkFailureMessage(utf8, result.Fault.Offset);
+    return result;
 }
 
 GbkResult GbkToUtf8(std::string_view gbk) {
-    return Converter("UTF-8", "CP936").Run(gbk);
+    return Converter("UTF-8", "CP936").Run(gbk, GbkFaultKind::NotText);
 }
 
 std::string GbkFailureMessage(std::string_view utf8, std::size_t offset) {

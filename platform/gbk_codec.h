@@ -1,16 +1,29 @@
 // The one place where text crosses between the program (UTF-8) and its files (GBK, code page 936).
 #pragma once
 
-#include <optional>
+#include <cstddef>
 #include <string>
 #include <string_view>
 
+#include "platform/fault.h"
+
 namespace zelk {
 
+enum class GbkFaultKind {
+    None,
+    NotGbk,   // UTF-8 to GBK: a character that GBK cannot hold, or bytes that are no UTF-8
+    NotText,  // GBK to UTF-8: bytes that are no GBK character
+};
+
+// Where a conversion stopped. No file is involved (no step). From UTF-8 to GBK, Message names the
+// character for the user (GbkFailureMessage); from GBK its reader words the fault with its place.
+struct GbkFault : Fault<GbkFaultKind> {
+    std::size_t Offset = 0;  // byte offset in the input of the first character that failed
+};
+
 struct GbkResult {
-    std::string Text;        // the converted bytes; empty on failure
-    bool Ok = true;          // false when a character could not be converted
-    std::size_t Offset = 0;  // on failure: byte offset of the first character that failed
+    std::string Text;  // the converted bytes; empty on failure
+    GbkFault Fault;
 };
 
 // UTF-8 to GBK. Fails on a character that GBK cannot hold (never writes "?") and on invalid UTF-8.

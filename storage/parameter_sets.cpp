@@ -261,8 +261,8 @@ SetKey SetKeyOfName(std::string_view utf8Name) {
     if (IsBlankSetName(utf8Name))
         return {{}, NameFault("请输入保存数据的名称。")};
     const GbkResult gbk = Utf8ToGbk(utf8Name);
-    if (!gbk.Ok)
-        return {{}, NameFault("名称中的" + GbkFailureMessage(utf8Name, gbk.Offset))};
+    if (gbk.Fault)
+        return {{}, NameFault("名称中的" + gbk.Fault.Message)};
     if (const std::string_view bad = CharacterWithSeparator(gbk.Text); !bad.empty()) {
         if (bad.size() == 1)
             return {{}, NameFault("名称中不能有“\\”：它在参数文件中分隔名称的各级。")};
@@ -281,14 +281,14 @@ SetKey SetKeyOfName(std::string_view utf8Name) {
 
 std::string SetNameOfKey(std::string_view key) {
     GbkResult utf8 = GbkToUtf8(key);
-    if (utf8.Ok)
+    if (!utf8.Fault)
         return utf8.Text;
     std::string shown;
     for (std::size_t i = 0; i < key.size(); ++i) {
         const auto c = static_cast<unsigned char>(key[i]);
         if (IsGbkLeadByte(c) && i + 1 < key.size()) {
             const GbkResult pair = GbkToUtf8(key.substr(i, 2));
-            if (pair.Ok) {
+            if (!pair.Fault) {
                 shown += pair.Text;
                 ++i;
                 continue;

@@ -36,7 +36,7 @@ std::vector<std::string> Lines(const std::string& text) {
 
 std::string Gbk(const std::string& utf8) {
     const zelk::GbkResult gbk = zelk::Utf8ToGbk(utf8);
-    EXPECT_TRUE(gbk.Ok);
+    EXPECT_FALSE(gbk.Fault);
     return gbk.Text;
 }
 

@@ -21,7 +21,7 @@ const fs::path kFixture = fs::path(ZELK_TEST_FIXTURES) / "ZELK.Oxd";
 
 std::string Gbk(const std::string& utf8) {
     const zelk::GbkResult gbk = zelk::Utf8ToGbk(utf8);
-    EXPECT_TRUE(gbk.Ok) << utf8;
+    EXPECT_FALSE(gbk.Fault) << utf8;
     return gbk.Text;
 }
 
