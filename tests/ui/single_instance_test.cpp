@@ -1,11 +1,24 @@
 // One instance per user, across real processes of the program: a second start hands over and
 // ends with status 0, a killed instance leaves nothing that stops the next start, and of two
 // starts at the same moment exactly one stays. And within one process, what the instance makes of
-// what arrives on its socket: only the one request line of the same user brings it to the front.
+// what arrives on its socket: only the one request line of the same user brings it to the front,
+// and a process of another user is neither answered nor taken for the running instance.
 #include "app/single_instance.h"
 
+#include <csignal>
+#include <cstddef>
+#include <cstring>
+#include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <memory>
+#include <poll.h>
+#include <pwd.h>
+#include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 #include <QDeadlineTimer>
@@ -85,6 +98,171 @@ INSTANTIATE_TEST_SUITE_P(
                       Arrival{"ALongLineWithoutItsEnd", {QByteArray(100, 'a')}, false},
                       Arrival{"NothingBeforeTheClose", {}, false}),
     [](const ::testing::TestParamInfo<Arrival>& info) { return std::string(info.param.Name); });
+
+// The abstract namespace is one for all users: a process of another user reaches the instance's
+// socket by its name, and must neither be taken for a later start nor be believed as the running
+// instance. The other user is "nobody", in a process forked and set to its ids; only root can.
+struct SocketAddress {
+    sockaddr_un Address{};
+    socklen_t Size = 0;
+};
+
+SocketAddress AbstractAddress(const QString& name) {
+    const QByteArray bytes = name.toUtf8();
+    SocketAddress a;
+    a.Address.sun_family = AF_UNIX;
+    std::memcpy(a.Address.sun_path + 1, bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    a.Size = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + bytes.size());
+    return a;
+}
+
+// What a child process tells by its exit status.
+enum ChildEnd : int {
+    kAnswered = 10,      // sent the request line and was answered "ok"
+    kRefused = 11,       // connected and sent it, and the instance closed without an answer
+    kNoConnection = 12,  // could not connect
+    kNoOtherUser = 13,   // could not take the other user's ids
+};
+
+// Sends the request line as a later start does and waits for the answer. Only calls that are safe
+// in a child of a process with threads.
+int RequestActivation(const SocketAddress& address) {
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    timeval patience{10, 0};
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &patience, sizeof(patience));
+    if (fd < 0 ||
+        ::connect(fd, reinterpret_cast<const sockaddr*>(&address.Address), address.Size) != 0)
+        return kNoConnection;
+    ::send(fd, "activate\n", 9, MSG_NOSIGNAL);
+    char answer[8];
+    const ssize_t got = ::recv(fd, answer, sizeof(answer), MSG_WAITALL);
+    return got == 3 && std::memcmp(answer, "ok\n", 3) == 0 ? kAnswered : kRefused;
+}
+
+class OtherUser : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (::geteuid() != 0)
+            GTEST_SKIP() << "only root can run a process as another user";
+        const passwd* nobody = ::getpwnam("nobody");
+        if (nobody == nullptr || nobody->pw_uid == 0)
+            GTEST_SKIP() << "no user nobody";
+        uid_ = nobody->pw_uid;
+        gid_ = nobody->pw_gid;
+        ASSERT_TRUE(runtime_.isValid());
+    }
+    void TearDown() override {
+        if (child_ > 0) {
+            ::kill(child_, SIGKILL);
+            ::waitpid(child_, nullptr, 0);
+        }
+    }
+
+    // In a child: the other user's ids for good, or false.
+    bool BecomeOtherUser() const {
+        return ::setgroups(0, nullptr) == 0 && ::setgid(gid_) == 0 && ::setuid(uid_) == 0 &&
+               ::getuid() == uid_ && ::geteuid() == uid_;
+    }
+
+    // The child's exit status once it has ended, while this process's events are handled (the
+    // instance answers from the event loop); -1 if it did not end in time.
+    int EndOfChild() {
+        int status = 0;
+        QDeadlineTimer deadline(15000);
+        while (!deadline.hasExpired()) {
+            const pid_t ended = ::waitpid(child_, &status, WNOHANG);
+            if (ended == child_) {
+                child_ = -1;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            }
+            QTest::qWait(5);
+        }
+        return -1;
+    }
+
+    QString LockPath() const { return runtime_.filePath(QStringLiteral("zelk.lock")); }
+
+    QTemporaryDir runtime_;
+    uid_t uid_ = 0;
+    gid_t gid_ = 0;
+    pid_t child_ = -1;
+};
+
+struct PeerCase {
+    const char* Name;
+    bool OtherUser;
+    int End;         // what the peer is told
+    bool Activates;  // the instance comes to the front
+};
+
+void PrintTo(const PeerCase& c, std::ostream* os) {
+    *os << c.Name;
+}
+
+class InstancePeers : public OtherUser, public ::testing::WithParamInterface<PeerCase> {};
+
+TEST_P(InstancePeers, OnlyAStartOfTheSameUserBringsTheInstanceToTheFront) {
+    zelk::SingleInstance instance(LockPath());
+    ASSERT_EQ(instance.ClaimInstance(), zelk::SingleInstance::Claim::First);
+    QSignalSpy activated(&instance, &zelk::SingleInstance::ActivationRequested);
+    const SocketAddress address = AbstractAddress(instance.SocketName());
+    const bool otherUser = GetParam().OtherUser;
+    child_ = ::fork();
+    ASSERT_GE(child_, 0);
+    if (child_ == 0)
+        ::_exit(otherUser && !BecomeOtherUser() ? kNoOtherUser : RequestActivation(address));
+    EXPECT_EQ(EndOfChild(), GetParam().End);
+    QTest::qWait(20);
+    EXPECT_EQ(activated.count(), GetParam().Activates ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Users, InstancePeers,
+                         ::testing::Values(PeerCase{"SameUser", false, kAnswered, true},
+                                           PeerCase{"AnotherUser", true, kRefused, false}),
+                         [](const ::testing::TestParamInfo<PeerCase>& info) {
+                             return std::string(info.param.Name);
+                         });
+
+// Another user holds the lock and listens under the instance's name, answering every request: a
+// start does not take it for the running instance and end.
+TEST_F(OtherUser, AnInstanceOfAnotherUserIsNotHandedOverTo) {
+    const SocketAddress address = AbstractAddress(zelk::SingleInstance(LockPath()).SocketName());
+    const QByteArray lockPath = LockPath().toLocal8Bit();
+    int ready[2];
+    ASSERT_EQ(::pipe2(ready, O_CLOEXEC), 0);
+    child_ = ::fork();
+    ASSERT_GE(child_, 0);
+    if (child_ == 0) {
+        const int lock = ::open(lockPath.constData(), O_RDWR | O_CREAT, 0600);
+        if (lock < 0 || ::flock(lock, LOCK_EX | LOCK_NB) != 0 || !BecomeOtherUser())
+            ::_exit(kNoOtherUser);
+        const int server = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (server < 0 ||
+            ::bind(server, reinterpret_cast<const sockaddr*>(&address.Address), address.Size) !=
+                0 ||
+            ::listen(server, 8) != 0)
+            ::_exit(kNoConnection);
+        ::write(ready[1], "r", 1);
+        for (;;) {
+            const int peer = ::accept(server, nullptr, nullptr);
+            char request[16];
+            if (peer >= 0 && ::recv(peer, request, sizeof(request), 0) > 0)
+                ::send(peer, "ok\n", 3, MSG_NOSIGNAL);
+            ::close(peer);
+        }
+    }
+    ::close(ready[1]);
+    pollfd up{ready[0], POLLIN, 0};
+    char byte = 0;
+    const bool listening = ::poll(&up, 1, 10000) == 1 && ::read(ready[0], &byte, 1) == 1;
+    ::close(ready[0]);
+    ASSERT_TRUE(listening) << "the other user's process did not come up";
+    ASSERT_EQ(RequestActivation(address), kAnswered) << "it answers as an instance would";
+
+    zelk::SingleInstance later(LockPath());
+    EXPECT_EQ(later.ClaimInstance(std::chrono::milliseconds(300)),
+              zelk::SingleInstance::Claim::NoAnswer);
+}
 
 class ProgramInstances : public ::testing::Test {
 protected:
