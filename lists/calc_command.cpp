@@ -120,14 +120,14 @@ void PrintTotals(const LoadCalculation& calc, std::ostream& out) {
 }
 
 ListFault WriteTextReport(const std::string& path, const LoadCalculation& calc) {
-    try {
-        return WriteFault(path, WriteReportFile(path, TextReport(calc)));
-    } catch (const ReportEncodingError& error) {
+    const TextReportBytes report = TextReport(calc);
+    if (report.Fault) {
         ListFault fault;
         fault.What = ListFault::Kind::Unwritable;
-        fault.Message = error.what();
+        fault.Message = report.Fault.Message;
         return fault;
     }
+    return WriteFault(path, WriteReportFile(path, report.Bytes));
 }
 
 }  // namespace

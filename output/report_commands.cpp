@@ -28,16 +28,14 @@ void OutputCalcFile(LoadCalcForm& form) {
     // print the results of an earlier calculation as if they were these.
     if (!form.CalculateAndShow())
         return;
-    std::string report;
-    try {
-        report = TextReport(form.Calculation());
-    } catch (const ReportEncodingError& error) {
-        ShowMessage(owner, QString::fromUtf8(error.what()), MessageButtons::Ok,
+    const TextReportBytes report = TextReport(form.Calculation());
+    if (report.Fault) {
+        ShowMessage(owner, QString::fromStdString(report.Fault.Message), MessageButtons::Ok,
                     MessageIcon::Warning);
         return;
     }
     const std::filesystem::path file = ToFilePath(path);
-    if (const FileWriteFault fault = WriteReportFile(file, report)) {
+    if (const FileWriteFault fault = WriteReportFile(file, report.Bytes)) {
         LogWriteFailure("text report", file, fault);
         ShowMessage(owner, QString::fromUtf8(kFileFailed), MessageButtons::Ok, MessageIcon::None);
     }

@@ -115,11 +115,25 @@ ReportTexts Utf8Texts() {
     return t;
 }
 
+// The fixed texts in GBK, or the first fault met in encoding them.
+struct EncodedTexts {
+    ReportTexts Texts;
+    TextReportFault Fault;
+};
+
 // Encoded once: a GBK character's bytes do not depend on its neighbours.
-const ReportTexts& GbkTexts() {
-    static const ReportTexts texts =
-        Utf8Texts().Encoded([](const std::string& utf8) { return EncodeReport(utf8); });
-    return texts;
+const EncodedTexts& GbkTexts() {
+    static const EncodedTexts encoded = [] {
+        EncodedTexts gbk;
+        gbk.Texts = Utf8Texts().Encoded([&gbk](const std::string& utf8) {
+            TextReportBytes piece = EncodeReport(utf8);
+            if (piece.Fault && !gbk.Fault)
+                gbk.Fault = piece.Fault;
+            return std::move(piece.Bytes);
+        });
+        return gbk;
+    }();
+    return encoded;
 }
 
 // Room for a group's row: 100 bytes in GBK, 111 in UTF-8, line end included; more when a value
@@ -194,15 +208,18 @@ std::string TextReportUtf8(const LoadCalculation& calc) {
     return Report(calc, Utf8Texts());
 }
 
-std::string EncodeReport(std::string_view utf8) {
+TextReportBytes EncodeReport(std::string_view utf8) {
     GbkResult gbk = Utf8ToGbk(utf8);
     if (gbk.Fault)
-        throw ReportEncodingError(gbk.Fault.Message);
-    return std::move(gbk.Text);
+        return {{}, {TextReportFaultKind::NotGbk, FileStep::None, 0, gbk.Fault.Message}};
+    return {std::move(gbk.Text), {}};
 }
 
-std::string TextReport(const LoadCalculation& calc) {
-    return Report(calc, GbkTexts());
+TextReportBytes TextReport(const LoadCalculation& calc) {
+    const EncodedTexts& gbk = GbkTexts();
+    if (gbk.Fault)
+        return {{}, gbk.Fault};
+    return {Report(calc, gbk.Texts), {}};
 }
 
 }  // namespace zelk

@@ -2,28 +2,35 @@
 // row per equipment group and a totals row, in the bytes the file holds.
 #pragma once
 
-#include <stdexcept>
 #include <string>
 #include <string_view>
 
 #include "calc/load_calculation.h"
+#include "platform/fault.h"
 
 namespace zelk {
 
-// The report's text holds a character that GBK cannot hold; what() names it for the user.
-class ReportEncodingError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
+enum class TextReportFaultKind {
+    None,
+    NotGbk,  // the report's text holds a character that GBK cannot hold
+};
+// Message names the character for the user ("字符“😀”无法以 GBK 编码保存。"); no file is involved.
+using TextReportFault = Fault<TextReportFaultKind>;
+
+// The report file's bytes, or why there are none.
+struct TextReportBytes {
+    std::string Bytes;  // empty with a fault
+    TextReportFault Fault;
 };
 
 // The report as UTF-8 text, every line ended by CR LF. The groups are printed with their stored
 // results as they are (nothing is calculated here); the totals are those of Totals().
 std::string TextReportUtf8(const LoadCalculation& calc);
 
-// The report text in GBK. Throws ReportEncodingError rather than write a character wrongly.
-std::string EncodeReport(std::string_view utf8);
+// The report text in GBK; a fault (NotGbk) and no bytes rather than a character written wrongly.
+TextReportBytes EncodeReport(std::string_view utf8);
 
-// The whole report file: the text of TextReportUtf8 in GBK.
-std::string TextReport(const LoadCalculation& calc);
+// The whole report file: the text of TextReportUtf8 in GBK, or the fault of EncodeReport.
+TextReportBytes TextReport(const LoadCalculation& calc);
 
 }  // namespace zelk

@@ -154,7 +154,7 @@ TEST_F(CalcRun, TheTextReportIsTheDialogsReportOfTheSameGroups) {
     calc.Kt = 0.8;
     zelk::ReplaceGroups(calc, {{30, 0.6, 0.5}, {10, 1, 1}});
     ASSERT_FALSE(calc.Calculate());
-    EXPECT_EQ(ReadFile(dir_ / "r.txt"), zelk::TextReport(calc));
+    EXPECT_EQ(ReadFile(dir_ / "r.txt"), zelk::TextReport(calc).Bytes);
 }
 
 TEST_F(CalcRun, WrongArgumentsEndWithStatusTwoAndAChineseMessage) {

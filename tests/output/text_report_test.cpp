@@ -60,12 +60,13 @@ TEST(TextReport, TwoGroupsByteForByte) {
     std::string expected;
     for (const std::string& line : kTwoGroupReport)
         expected += line + "\r\n";
-    const std::string report = zelk::TextReport(Calc({kGroup1, kGroup2}, 0.9, "0.38"));
+    const std::string report = zelk::TextReport(Calc({kGroup1, kGroup2}, 0.9, "0.38")).Bytes;
     EXPECT_EQ(report, Gbk(expected));
 }
 
 TEST(TextReport, UsesTheGbkBytesOfBoxCharactersAndPhi) {
-    const std::vector<std::string> lines = Lines(zelk::TextReport(Calc({kGroup1}, 1, "0.38")));
+    const std::vector<std::string> lines =
+        Lines(zelk::TextReport(Calc({kGroup1}, 1, "0.38")).Bytes);
     ASSERT_EQ(lines.size(), 11u);
     EXPECT_EQ(lines[3].substr(0, 10), "    \xA9\xB0\xA9\xA4\xA9\xA4");
     EXPECT_EQ(lines[3].substr(96), "\xA9\xB4");
@@ -78,7 +79,7 @@ TEST(TextReport, UsesTheGbkBytesOfBoxCharactersAndPhi) {
 
 TEST(TextReport, LinesHaveTheirWidthsInBytes) {
     const std::vector<std::string> lines =
-        Lines(zelk::TextReport(Calc({kGroup1, kGroup2}, 0.9, "0.38")));
+        Lines(zelk::TextReport(Calc({kGroup1, kGroup2}, 0.9, "0.38")).Bytes);
     ASSERT_EQ(lines.size(), 12u);
     EXPECT_EQ(lines[0].size(), 0u);
     EXPECT_EQ(lines[1].size(), 56u);
@@ -148,7 +149,7 @@ TEST_P(TextReportWideValue, WidensItsCellAndIsNotCut) {
     const WideCase& c = GetParam();
     EquipmentGroup group = kGroup1;
     group.*c.Field = c.Value;
-    const std::vector<std::string> lines = Lines(zelk::TextReport(Calc({group}, 1, "0.38")));
+    const std::vector<std::string> lines = Lines(zelk::TextReport(Calc({group}, 1, "0.38")).Bytes);
     ASSERT_EQ(lines.size(), 11u);
     EXPECT_NE(lines[7].find(Gbk(c.Cell)), std::string::npos) << c.Cell;
     EXPECT_EQ(lines[7].size(), 98 + c.Extra);
@@ -178,7 +179,7 @@ TEST(TextReport, GroupNumbersFromTenThousandWidenTheirCell) {
     for (int i = 0; i < 10000; ++i)
         calc.AddGroup(LoadCalculation::NewGroup());
     calc.GroupCount = 10000;
-    const std::vector<std::string> lines = Lines(zelk::TextReport(calc));
+    const std::vector<std::string> lines = Lines(zelk::TextReport(calc).Bytes);
     ASSERT_EQ(lines.size(), 10000u + 10);
     const std::string bar = "\xA9\xA6";
     EXPECT_TRUE(lines[7 + 9998].starts_with("    " + bar + "9999  " + bar));
@@ -207,11 +208,19 @@ TEST(TextReport, IsTheUtf8ReportInGbk) {
             calc.AddGroup(std::make_unique<EquipmentGroup>(a, b, 0.8, 0, b, a, -b, a + b));
     }
     calc.GroupCount = static_cast<int>(calc.Groups.size());
-    EXPECT_EQ(zelk::TextReport(calc), Gbk(zelk::TextReportUtf8(calc)));
+    const zelk::TextReportBytes report = zelk::TextReport(calc);
+    EXPECT_FALSE(report.Fault) << report.Fault.Message;
+    EXPECT_EQ(report.Bytes, Gbk(zelk::TextReportUtf8(calc)));
 }
 
+// The fault is returned, not thrown, and names the character for the user.
 TEST(TextReportEncoding, RefusesATextThatGbkCannotHold) {
-    EXPECT_THROW(zelk::EncodeReport("总计 \xF0\x9F\x98\x80"), zelk::ReportEncodingError);
+    zelk::TextReportBytes report;
+    EXPECT_NO_THROW(report = zelk::EncodeReport("总计 \xF0\x9F\x98\x80"));
+    EXPECT_EQ(report.Fault.What, zelk::TextReportFaultKind::NotGbk);
+    EXPECT_EQ(report.Fault.Message, "字符“\xF0\x9F\x98\x80”无法以 GBK 编码保存。");
+    EXPECT_TRUE(report.Bytes.empty()) << "nothing half-encoded";
+    EXPECT_EQ(zelk::EncodeReport("总计").Bytes, "\xD7\xDC\xBC\xC6");
 }
 
 }  // namespace

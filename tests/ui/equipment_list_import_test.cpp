@@ -92,7 +92,7 @@ TEST_F(EquipmentListImport, TwoHundredGroupsGiveTheReportOfTheSameGroupsTyped) {
     EXPECT_EQ(read.Q, typed.Q);
     EXPECT_EQ(read.S, typed.S);
     EXPECT_EQ(read.I, typed.I);
-    EXPECT_EQ(zelk::TextReport(imported), zelk::TextReport(*dlg_));
+    EXPECT_EQ(zelk::TextReport(imported).Bytes, zelk::TextReport(*dlg_).Bytes);
 }
 
 }  // namespace

@@ -122,7 +122,7 @@ QByteArray ReadFile(const QString& path) {
 }
 
 QByteArray Gbk(const char* utf8) {
-    return QByteArray::fromStdString(zelk::EncodeReport(utf8));
+    return QByteArray::fromStdString(zelk::EncodeReport(utf8).Bytes);
 }
 
 // The group row of Ps 100, Kx 0.8, CosPhi 0.8 at 0.38 kV, once calculated.
@@ -197,7 +197,7 @@ TEST_F(TextReportCommand, CalculatesAndWritesTheReportUnderTheNameTyped) {
     // The default suffix is added to a name typed without one.
     EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files), QStringList{"bericht.txt"});
     const QByteArray written = ReadFile(InDir("bericht.txt"));
-    EXPECT_EQ(written, QByteArray::fromStdString(zelk::TextReport(*dlg_)));
+    EXPECT_EQ(written, QByteArray::fromStdString(zelk::TextReport(*dlg_).Bytes));
     EXPECT_TRUE(written.contains(Gbk(kCalculatedRow) + "\r\n"));
 }
 
@@ -222,7 +222,8 @@ TEST_F(TextReportCommand, ReplacesAnExistingFileOnlyWhenConfirmed) {
     ModalWatcher confirmed(SaveAs(dir_.path(), "Zelkcal.txt"));
     ClickOutputFile();
     EXPECT_EQ(confirmed.Boxes().size(), 1);
-    EXPECT_EQ(ReadFile(InDir("Zelkcal.txt")), QByteArray::fromStdString(zelk::TextReport(*dlg_)));
+    EXPECT_EQ(ReadFile(InDir("Zelkcal.txt")),
+              QByteArray::fromStdString(zelk::TextReport(*dlg_).Bytes));
     EXPECT_EQ(Text(kPjsEdit), "80");
 }
 
@@ -319,7 +320,8 @@ TEST_P(TextReportCommandFault, ShowsTheMessageKeepsTheOldReportAndGoesOn) {
     ModalWatcher again(SaveAs(dir_.path(), "Zelkcal.txt"));
     ClickOutputFile();
     EXPECT_EQ(again.Boxes().size(), 1);
-    EXPECT_EQ(ReadFile(InDir("Zelkcal.txt")), QByteArray::fromStdString(zelk::TextReport(*dlg_)));
+    EXPECT_EQ(ReadFile(InDir("Zelkcal.txt")),
+              QByteArray::fromStdString(zelk::TextReport(*dlg_).Bytes));
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryStep, TextReportCommandFault,
