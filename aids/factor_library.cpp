@@ -123,28 +123,27 @@ bool SurvivesLibraryFile(std::string_view text) {
 }
 
 std::string LibraryFileMessage(const LibraryFileError& error, std::string_view path) {
-    switch (error.Where) {
-        case LibraryFileError::Step::None:
+    switch (error.What) {
+        case LibraryFileFaultKind::None:
             return {};
-        case LibraryFileError::Step::Decode:
+        case LibraryFileFaultKind::NotText:
             return Replaced(Replaced("无法读取 %1：第%2行含有不是 GBK 编码的字节。", "%1", path),
                             "%2", std::to_string(error.Line));
-        case LibraryFileError::Step::Encode:
+        case LibraryFileFaultKind::NotGbk:
             return Replaced(Replaced("无法写入 %1：字符“%2”无法以 GBK 编码保存。", "%1", path),
                             "%2", error.Character);
-        case LibraryFileError::Step::Open:
-        case LibraryFileError::Step::Read:
-        case LibraryFileError::Step::Write:
+        case LibraryFileFaultKind::Unreadable:
+        case LibraryFileFaultKind::Unwritable:
             break;
     }
-    return Replaced(res::LoadResourceString(FileErrorMessageId(error.ErrorCode)), "%1", path);
+    return Replaced(res::LoadResourceString(FileErrorMessageId(error.Errno)), "%1", path);
 }
 
 FactorLibrary ParseFactorLibrary(std::string_view bytes) {
     FactorLibrary library;
     const GbkResult text = GbkToUtf8(bytes);
     if (text.Fault) {
-        library.Error.Where = LibraryFileError::Step::Decode;
+        library.Error.What = LibraryFileFaultKind::NotText;
         library.Error.Offset = text.Fault.Offset;
         library.Error.Line = LineOf(bytes, text.Fault.Offset);
         return library;
@@ -170,7 +169,7 @@ LibraryBytes FormatFactorLibrary(const std::vector<FactorEntry>& entries) {
     LibraryBytes result;
     GbkResult gbk = Utf8ToGbk(text);
     if (gbk.Fault) {
-        result.Error.Where = LibraryFileError::Step::Encode;
+        result.Error.What = LibraryFileFaultKind::NotGbk;
         result.Error.Offset = gbk.Fault.Offset;
         result.Error.Character = CharacterAt(text, gbk.Fault.Offset);
         return result;
@@ -183,7 +182,8 @@ FactorLibrary ReadFactorLibrary(const std::filesystem::path& path) {
     FactorLibrary library;
     std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.string().c_str(), "rb"));
     if (!file) {
-        library.Error = LibraryFileError::OfFile(LibraryFileError::Step::Open, errno);
+        library.Error =
+            LibraryFileError::OfFile(LibraryFileFaultKind::Unreadable, FileStep::Open, errno);
         return library;
     }
     std::string bytes;
@@ -192,7 +192,8 @@ FactorLibrary ReadFactorLibrary(const std::filesystem::path& path) {
     while ((got = std::fread(buffer, 1, sizeof buffer, file.get())) > 0)
         bytes.append(buffer, got);
     if (std::ferror(file.get())) {
-        library.Error = LibraryFileError::OfFile(LibraryFileError::Step::Read, errno);
+        library.Error =
+            LibraryFileError::OfFile(LibraryFileFaultKind::Unreadable, FileStep::Read, errno);
         return library;
     }
     return ParseFactorLibrary(bytes);
@@ -207,7 +208,7 @@ LibraryFileError WriteFactorLibrary(const std::filesystem::path& path,
     if (!written)
         return {};
     LogWriteFailure("demand-factor library", path, written);
-    return LibraryFileError::OfFile(LibraryFileError::Step::Write, written.Errno);
+    return LibraryFileError::OfFile(LibraryFileFaultKind::Unwritable, written.Step, written.Errno);
 }
 
 std::string FactorLibraryPath() {

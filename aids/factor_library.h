@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/fault.h"
+
 namespace zelk {
 
 inline constexpr const char* kFactorLibraryName = "\\Zaruza\\Xyglsj.dat";
@@ -39,22 +41,29 @@ double DemandFactorOf(std::string_view kxText);
 bool SurvivesLibraryFile(std::string_view text);
 
 // Why the library file could not be read or written.
-struct LibraryFileError {
-    enum class Step { None, Open, Read, Decode, Encode, Write };
-    Step Where = Step::None;
-    int ErrorCode = 0;       // errno of the failed Open, Read or Write
-    std::size_t Offset = 0;  // Decode: byte offset in the file; Encode: in the UTF-8 text
-    std::size_t Line = 0;    // Decode: the 1-based line that holds it
-    std::string Character;   // Encode: the character GBK cannot hold
+enum class LibraryFileFaultKind {
+    None,
+    Unreadable,  // the file could not be opened or read (Step Open or Read, with Errno)
+    NotText,     // bytes that are no GBK text (Offset, Line)
+    NotGbk,      // a character that GBK cannot hold (Offset, Character)
+    Unwritable,  // the file could not be replaced (the durable write's Step, with Errno)
+};
 
-    // A failed Open, Read or Write with its errno.
-    static LibraryFileError OfFile(Step where, int errorCode) {
+// Message stays empty: the user's sentence names the path as the user knows it, which the reader
+// and the writer are not given (LibraryFileMessage words it from the kind and the error code).
+struct LibraryFileError : Fault<LibraryFileFaultKind> {
+    std::size_t Offset = 0;  // NotText: byte offset in the file; NotGbk: in the UTF-8 text
+    std::size_t Line = 0;    // NotText: the 1-based line that holds it
+    std::string Character;   // NotGbk: the character GBK cannot hold
+
+    // A failed file step with its errno.
+    static LibraryFileError OfFile(Kind what, FileStep step, int errorCode) {
         LibraryFileError error;
-        error.Where = where;
-        error.ErrorCode = errorCode;
+        error.What = what;
+        error.Step = step;
+        error.Errno = errorCode;
         return error;
     }
-    explicit operator bool() const { return Where != Step::None; }
 };
 
 // The message the user sees, in Chinese, naming the file's path as given.

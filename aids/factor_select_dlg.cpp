@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <iostream>
 
 #include <QHeaderView>
 #include <QLineEdit>
@@ -115,6 +116,10 @@ bool CFactorSelectDlg::LoadLibrary() {
 }
 
 void CFactorSelectDlg::ShowFileError(const zelk::LibraryFileError& error, const std::string& path) {
+    // A failed write has been logged by the writer; a failed read is logged here.
+    if (error.What == zelk::LibraryFileFaultKind::Unreadable)
+        std::cerr << "zelk: demand-factor library " << path << " not read: " << error.Reason()
+                  << '\n';
     // Before the dialog is shown the message belongs to the window it was opened from.
     QWidget* owner = isVisible() ? this : parentWidget();
     zelk::ShowMessage(owner, ToQString(zelk::LibraryFileMessage(error, path)),

@@ -117,7 +117,7 @@ TEST(FactorLibraryFile, BytesThatAreNoGbkNameTheirLine) {
     const zelk::FactorLibrary library = zelk::ParseFactorLibrary(
         Gbk("冷冻机 0.85-0.9 0.8\r\n卷扬机 0.3 0.7\r\n") + "\xFF\xFF 1 1\r\n");
     EXPECT_TRUE(library.Entries.empty());
-    EXPECT_EQ(library.Error.Where, LibraryFileError::Step::Decode);
+    EXPECT_EQ(library.Error.What, zelk::LibraryFileFaultKind::NotText);
     EXPECT_EQ(library.Error.Line, 3u);
     EXPECT_EQ(zelk::LibraryFileMessage(library.Error, "/x/Xyglsj.dat"),
               "无法读取 /x/Xyglsj.dat：第3行含有不是 GBK 编码的字节。");
@@ -147,7 +147,7 @@ TEST(FactorLibraryFile, CharacterThatGbkCannotHoldIsNotWritten) {
     WriteFile(dir / "Xyglsj.dat", "old\r\n");
     const LibraryFileError error =
         zelk::WriteFactorLibrary(dir / "Xyglsj.dat", {{"泵😀", "0.5", "0.80"}});
-    EXPECT_EQ(error.Where, LibraryFileError::Step::Encode);
+    EXPECT_EQ(error.What, zelk::LibraryFileFaultKind::NotGbk);
     EXPECT_EQ(zelk::LibraryFileMessage(error, "/x/Xyglsj.dat"),
               "无法写入 /x/Xyglsj.dat：字符“😀”无法以 GBK 编码保存。");
     EXPECT_EQ(ReadFile(dir / "Xyglsj.dat"), "old\r\n");
@@ -192,8 +192,9 @@ TEST(FactorLibraryFile, ReadsAndReplacesTheFile) {
 TEST(FactorLibraryFile, MissingFileIsNamedInTheMessage) {
     ScratchDir dir;
     const zelk::FactorLibrary library = zelk::ReadFactorLibrary(dir / "Xyglsj.dat");
-    EXPECT_EQ(library.Error.Where, LibraryFileError::Step::Open);
-    EXPECT_EQ(library.Error.ErrorCode, ENOENT);
+    EXPECT_EQ(library.Error.What, zelk::LibraryFileFaultKind::Unreadable);
+    EXPECT_EQ(library.Error.Step, zelk::FileStep::Open);
+    EXPECT_EQ(library.Error.Errno, ENOENT);
     EXPECT_EQ(zelk::LibraryFileMessage(library.Error, "/x/Xyglsj.dat"), "没有找到 /x/Xyglsj.dat。");
 }
 
@@ -216,8 +217,9 @@ TEST(FactorLibraryFile, FailedWriteKeepsTheOldFile) {
         error = zelk::WriteFactorLibrary(
             path, {{"冷冻机", "0.85-0.9", "0.80"}, {"卷扬机", "0.3", "0.7"}});
     }
-    EXPECT_EQ(error.Where, LibraryFileError::Step::Write);
-    EXPECT_EQ(error.ErrorCode, EFBIG);
+    EXPECT_EQ(error.What, zelk::LibraryFileFaultKind::Unwritable);
+    EXPECT_EQ(error.Step, zelk::FileStep::Write);
+    EXPECT_EQ(error.Errno, EFBIG);
     EXPECT_EQ(ReadFile(path), old);
     EXPECT_EQ(storage_test::FileNamesIn(dir.Path), std::vector<std::string>{"Xyglsj.dat"});
 }
@@ -226,7 +228,8 @@ TEST(FactorLibraryFile, WriteIntoAMissingFolderSaysSo) {
     ScratchDir dir;
     const LibraryFileError error =
         zelk::WriteFactorLibrary(dir / "Zaruza/Xyglsj.dat", {{"a", "1", "1"}});
-    EXPECT_EQ(error.Where, LibraryFileError::Step::Write);
+    EXPECT_EQ(error.What, zelk::LibraryFileFaultKind::Unwritable);
+    EXPECT_EQ(error.Step, zelk::FileStep::Open) << "no file could be made beside it";
     EXPECT_EQ(zelk::LibraryFileMessage(error, "/x/Xyglsj.dat"), "没有找到 /x/Xyglsj.dat。");
 }
 
@@ -239,8 +242,8 @@ struct CauseCase {
 class FileErrorCause : public ::testing::TestWithParam<CauseCase> {};
 
 TEST_P(FileErrorCause, IsWordedAsTheFileErrorMessages) {
-    const LibraryFileError error =
-        LibraryFileError::OfFile(LibraryFileError::Step::Write, GetParam().error);
+    const LibraryFileError error = LibraryFileError::OfFile(
+        zelk::LibraryFileFaultKind::Unwritable, zelk::FileStep::Write, GetParam().error);
     EXPECT_EQ(zelk::LibraryFileMessage(error, "C:\\Olx30\\Zaruza\\Xyglsj.dat"), GetParam().message);
 }
 

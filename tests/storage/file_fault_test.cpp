@@ -38,17 +38,19 @@ const std::string kLibrary = "the suite's demand-factor library";
 struct Writer {
     const char* Name;
     std::function<void(const fs::path& dir)> MakePrevious;
-    // Whether the write reports success; `error` receives the error code it reports, if any.
-    std::function<bool(const fs::path& dir, int& error)> Write;
+    // Whether the write reports success; `step` and `error` receive the failed step and the error
+    // code it reports, if any.
+    std::function<bool(const fs::path& dir, zelk::FileStep& step, int& error)> Write;
     std::function<void(const fs::path& dir)> ExpectPrevious;
     std::function<void(const fs::path& dir)> ExpectNew;
 };
 
 const Writer kWriters[] = {
     {"TextReport", [](const fs::path& dir) { WriteFile(dir / "Zelkcal.txt", kOldReport); },
-     [](const fs::path& dir, int& error) {
+     [](const fs::path& dir, zelk::FileStep& step, int& error) {
          const zelk::FileWriteFault fault =
              zelk::WriteReportFile(dir / "Zelkcal.txt", std::string(100, 'n'));
+         step = fault.Step;
          error = fault.Errno;
          return !fault;
      },
@@ -61,11 +63,12 @@ const Writer kWriters[] = {
      [](const fs::path& dir) {
          ASSERT_FALSE(zelk::WriteFactorLibrary(dir / "Xyglsj.dat", kOldLibrary));
      },
-     [](const fs::path& dir, int& error) {
-         const zelk::LibraryFileError result =
+     [](const fs::path& dir, zelk::FileStep& step, int& error) {
+         const zelk::LibraryFileError fault =
              zelk::WriteFactorLibrary(dir / "Xyglsj.dat", kNewLibrary);
-         error = result.ErrorCode;
-         return !result;
+         step = fault.Step;
+         error = fault.Errno;
+         return !fault;
      },
      [](const fs::path& dir) {
          EXPECT_EQ(zelk::ReadFactorLibrary(dir / "Xyglsj.dat").Entries, kOldLibrary);
@@ -75,8 +78,10 @@ const Writer kWriters[] = {
          EXPECT_EQ(zelk::ReadFactorLibrary(dir / "Xyglsj.dat").Entries, kNewLibrary);
      }},
     {"FirstStartInstallation", [](const fs::path&) {},
-     [](const fs::path& dir, int& error) {
-         error = 0;  // the installation reports only its outcome; the reason goes to the log
+     [](const fs::path& dir, zelk::FileStep& step, int& error) {
+         // The installation reports only its outcome; the reason goes to the log.
+         step = zelk::FileStep::None;
+         error = 0;
          const std::vector<zelk::SuiteFile> files = {{"\\Hlp\\Olx30.Hlp", kHelp},
                                                      {"\\Zaruza\\Xyglsj.dat", kLibrary}};
          return zelk::InstallSuiteIfMissing((dir / "Olx30").string(), files) ==
@@ -99,17 +104,20 @@ TEST_P(FileFaults, LeaveThePreviousFileWholeAndTheNextWriteWorks) {
     const auto& [writer, fault] = GetParam();
     ScratchDir dir;
     writer.MakePrevious(dir.Path);
+    zelk::FileStep step = zelk::FileStep::None;
     int error = 0;
     {
         const InjectedFault injected(fault);
-        EXPECT_FALSE(writer.Write(dir.Path, error)) << "the failed write was reported as done";
+        EXPECT_FALSE(writer.Write(dir.Path, step, error))
+            << "the failed write was reported as done";
         ASSERT_TRUE(injected.Injected()) << "the write never reached the step";
     }
     if (error != 0) {
+        EXPECT_EQ(step, fault.Step) << "the fault names the step that failed";
         EXPECT_EQ(error, fault.Error);
     }
     writer.ExpectPrevious(dir.Path);
-    EXPECT_TRUE(writer.Write(dir.Path, error)) << "the writer does not recover";
+    EXPECT_TRUE(writer.Write(dir.Path, step, error)) << "the writer does not recover";
     writer.ExpectNew(dir.Path);
 }
 

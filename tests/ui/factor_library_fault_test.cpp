@@ -52,7 +52,8 @@ TEST_P(FactorLibraryFault, ShowsTheFileErrorKeepsTheOldLibraryAndTheNextConfirmW
         EXPECT_EQ(DeleteFirstAndConfirm(), zelk::kIdOk);
         ASSERT_TRUE(fault.Injected());
         const std::string message = zelk::LibraryFileMessage(
-            zelk::LibraryFileError::OfFile(zelk::LibraryFileError::Step::Write, GetParam().Error),
+            zelk::LibraryFileError::OfFile(zelk::LibraryFileFaultKind::Unwritable, GetParam().Step,
+                                           GetParam().Error),
             zelk::FactorLibraryPath());
         EXPECT_EQ(answerer.Texts(), QStringList{QString::fromStdString(message)});
     }
