@@ -1,6 +1,7 @@
 // The list files the program writes replace an existing file only by a complete new one, and a
 // failure names the file and its reason.
 #include <cerrno>
+#include <cstring>
 #include <functional>
 #include <gtest/gtest.h>
 #include <string>
@@ -51,6 +52,27 @@ TEST_P(ListFileWriter, AFullDiskLeavesTheOldFileWholeAndSaysWhy) {
     EXPECT_NE(fault.Message.find("表.out”：磁盘已满"), std::string::npos) << fault.Message;
     EXPECT_EQ(ReadFile(target), "old content");
     EXPECT_EQ(storage_test::FileNamesIn(dir_.Path), (std::vector<std::string>{"表.out"}));
+}
+
+// The durable write's fault travels up into the list's: the user's sentence is the one it always
+// was, and the reason for the log still names the step that failed and its error code.
+TEST_P(ListFileWriter, AFailedRenameIsNamedInTheReasonBehindTheUnchangedMessage) {
+    const auto target = dir_ / "表.out";
+    storage_test::WriteFile(target, "old content");
+    ListFault fault;
+    {
+        zelk::test::FailingFileCalls failing(FileStep::Rename, 1, EXDEV);
+        fault = GetParam().Write(target, calc_);
+        ASSERT_TRUE(failing.Injected());
+    }
+    EXPECT_EQ(fault.What, ListFault::Kind::Unwritable);
+    EXPECT_EQ(fault.Step, FileStep::Rename);
+    EXPECT_EQ(fault.Errno, EXDEV);
+    EXPECT_EQ(fault.Reason(), "rename: " + std::string(std::strerror(EXDEV)) + " (errno " +
+                                  std::to_string(EXDEV) + ")");
+    EXPECT_EQ(fault.Message, "无法写入文件“" + target.string() + "”：读写出错。");
+    EXPECT_EQ(fault.Line, 0);
+    EXPECT_EQ(ReadFile(target), "old content");
 }
 
 TEST_P(ListFileWriter, ReplacesAnExistingFile) {

@@ -1,5 +1,6 @@
 #include "storage/parameter_sets.h"
 
+#include <cerrno>
 #include <clocale>
 #include <cstdio>
 #include <cstring>
@@ -457,6 +458,23 @@ TEST_F(ParameterFile, AnUpdateChangesWhatIsInTheFileNow) {
         return false;
     })) << "a change declined";
     EXPECT_EQ(ReadFile(Dir / "ZELK.Oxd"), before);
+}
+
+// A save whose data file's lock cannot be made: the fault that reaches the dialog keeps the step
+// and the error code of the lock file's open for the log, beside the message the user always saw.
+TEST_F(ParameterFile, AFailedSaveKeepsTheStepAndErrorCodeBehindTheUnchangedMessage) {
+    LoadCalculation calc;
+    Fill(calc, 1);
+    const std::string file = Path("missing/ZELK.Oxd");
+    const ParameterSetFault fault = zelk::UpdateParameterFile(
+        file, [&](COxlinDpData& tree) { return !zelk::StoreParameterSet(calc, tree, "s"); });
+    EXPECT_EQ(fault.What, Kind::WriteFile);
+    EXPECT_EQ(fault.Step, zelk::FileStep::Open);
+    EXPECT_EQ(fault.Errno, ENOENT);
+    EXPECT_EQ(fault.Reason(), "open: " + std::string(std::strerror(ENOENT)) + " (errno " +
+                                  std::to_string(ENOENT) + ")");
+    EXPECT_EQ(fault.Message,
+              "参数文件“" + file + "”无法写入：用户数据目录不存在。原有文件保持不变。");
 }
 
 TEST_F(ParameterFile, AnUpdateLeavesARefusedFileAndReportsAFailedOne) {
