@@ -5,7 +5,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <memory>
 #include <string>
 
 #include <QLineEdit>
@@ -38,13 +37,13 @@ protected:
         dlg_ = new CLoadCalcDlg();
         dlg_->SetCommands(zelk::MainDialogCommands());
         if (printWindow) {
-            frame_ = std::make_unique<CMainFrame>(*dlg_);
+            frame_ = new CMainFrame(*dlg_);
             zelk::JoinPrintWindow(*frame_, *dlg_);
         }
     }
     // The print window first: the dialog must outlive it.
     void DeleteWindows() {
-        frame_.reset();
+        delete frame_.data();
         delete dlg_.data();
     }
 
@@ -75,7 +74,7 @@ protected:
     void Choose(int comboId, int index) { zelk::test::Choose(dlg_, comboId, index); }
 
     QPointer<CLoadCalcDlg> dlg_;
-    std::unique_ptr<CMainFrame> frame_;  // made only where a test asks for the print window
+    QPointer<CMainFrame> frame_;  // made only where a test asks for the print window
 };
 
 // Before each test the dialog is made and active offscreen. `Base` is a fixture of the test's own
@@ -90,6 +89,10 @@ protected:
             return;
         BeforeDialog();
         MakeWindows(WithPrintWindow());
+        // The print window's tests set the calculation behind the dialog's fields: a field with
+        // the focus would read its text back in as the dialog hides for the report.
+        if (WithPrintWindow())
+            return;
         dlg_->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(dlg_));
     }

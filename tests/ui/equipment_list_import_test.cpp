@@ -16,6 +16,7 @@
 #include "output/text_report.h"
 #include "platform/number_text.h"
 #include "res/templates/dlg_102_ids.h"
+#include "tests/support/main_dialog.h"
 #include "tests/support/message_boxes.h"
 
 namespace {
@@ -40,29 +41,7 @@ std::string ListText() {
     return text;
 }
 
-class EquipmentListImport : public ::testing::Test {
-protected:
-    void SetUp() override {
-        dlg_ = new CLoadCalcDlg();
-        dlg_->SetCommands(zelk::MainDialogCommands());
-        dlg_->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(dlg_));
-    }
-    void TearDown() override { delete dlg_.data(); }
-
-    // Types into a field as a user does and leaves it with Tab.
-    void TypeAndLeave(int id, const std::string& text) {
-        auto* edit = ById<QLineEdit>(dlg_, id);
-        edit->setFocus(Qt::MouseFocusReason);
-        edit->selectAll();
-        QTest::keyClick(edit, Qt::Key_Delete);
-        QTest::keyClicks(edit, QString::fromStdString(text));
-        QTest::keyClick(edit, Qt::Key_Tab);
-    }
-    void Click(int id) { QTest::mouseClick(ById<QPushButton>(dlg_, id), Qt::LeftButton); }
-
-    QPointer<CLoadCalcDlg> dlg_;
-};
+class EquipmentListImport : public zelk::test::MainDialogTest<> {};
 
 TEST_F(EquipmentListImport, TwoHundredGroupsGiveTheReportOfTheSameGroupsTyped) {
     TypeAndLeave(kGroupCountEdit, std::to_string(kGroups));

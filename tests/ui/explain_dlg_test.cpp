@@ -21,6 +21,7 @@
 #include "res/templates/dlg_102_ids.h"
 #include "res/templates/dlg_141_ids.h"
 #include "storage/suite_resources.h"
+#include "tests/support/main_dialog.h"
 #include "tests/support/message_boxes.h"
 #include "tests/support/modal_watch.h"
 #include "tests/support/scratch_files.h"
@@ -32,6 +33,7 @@ using storage_test::ScratchInstall;
 using storage_test::WriteFile;
 using zelk::test::ById;
 using zelk::test::MessageBoxAnswerer;
+using zelk::test::NextAnswers;
 using zelk::test::WhenModal;
 
 std::string Hex(const QByteArray& bytes) {
@@ -59,21 +61,15 @@ std::string PageRtf() {
 }
 
 // The suite's system directory in a scratch folder, named by the registry the program reads.
-class Explanations : public testing::Test {
+class Explanations : public zelk::test::MainDialogTest<> {
 protected:
-    void SetUp() override {
+    void BeforeDialog() override {
         dir_.NameDirectories(System(), dir_ / "use");
         fs::create_directories(System() / "Image");
         fs::create_directories(System() / "Hlp");
-        dlg_ = new CLoadCalcDlg();
-        dlg_->SetCommands(zelk::MainDialogCommands());
-        dlg_->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(dlg_));
     }
-    void TearDown() override { delete dlg_.data(); }
 
     fs::path System() const { return dir_.Path / "sys"; }
-    void Click(int id) { QTest::mouseClick(ById<QPushButton>(dlg_, id), Qt::LeftButton); }
     static void Return(CExplainDlg* dialog) {
         QTest::mouseClick(ById<QPushButton>(dialog, zelk::res::dlg141::kReturnButton),
                           Qt::LeftButton);
@@ -81,7 +77,6 @@ protected:
     static CShuoMingView* View(CExplainDlg* dialog) { return dialog->Pane()->View(); }
 
     ScratchInstall dir_;
-    QPointer<CLoadCalcDlg> dlg_;
 };
 
 struct PageCase {
@@ -302,7 +297,7 @@ TEST_F(Explanations, HelpOpensTopic906WithBackForwardAndContents) {
 }
 
 TEST_F(Explanations, MissingHelpBookGivesAClearMessageAndNoWindow) {
-    MessageBoxAnswerer answerer;
+    NextAnswers answerer;
     Click(zelk::res::dlg102::kHelpButton);
     EXPECT_EQ(answerer.Texts(),
               QStringList{QStringLiteral("没有找到 %1。")
@@ -313,7 +308,7 @@ TEST_F(Explanations, MissingHelpBookGivesAClearMessageAndNoWindow) {
 TEST_F(Explanations, HelpBookWithoutTheTopicSaysSoAndShowsTheContents) {
     WriteFile(System() / "Hlp" / "Olx30.Hlp",
               "<html><body><h1 id=\"900\">概述</h1><p>x</p></body></html>");
-    MessageBoxAnswerer answerer;
+    NextAnswers answerer;
     Click(zelk::res::dlg102::kHelpButton);
     EXPECT_EQ(answerer.Texts(),
               QStringList{QStringLiteral("帮助文件中没有编号为 906 的主题，现显示目录。")});
@@ -327,7 +322,7 @@ TEST_F(Explanations, HelpBookWithoutTheTopicSaysSoAndShowsTheContents) {
 TEST_F(Explanations, ShippedPagesAndHelpOpenFromAFreshInstallation) {
     fs::remove_all(System());
     ASSERT_EQ(zelk::InstallSuiteOnFirstStart(), zelk::SuiteInstall::Installed);
-    MessageBoxAnswerer answerer;
+    NextAnswers answerer;
     QStringList titles;
     QStringList firstLines;
     for (int button : {zelk::res::dlg102::kCapacityExplainButton,

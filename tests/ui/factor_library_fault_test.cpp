@@ -48,7 +48,7 @@ TEST_P(FactorLibraryFault, ShowsTheFileErrorKeepsTheOldLibraryAndTheNextConfirmW
     const std::string old = ReadFile(library);
     {
         const zelk::test::InjectedFault fault(GetParam());
-        zelk::test::MessageBoxAnswerer answerer;
+        zelk::test::NextAnswers answerer;
         EXPECT_EQ(DeleteFirstAndConfirm(), zelk::kIdOk);
         ASSERT_TRUE(fault.Injected());
         const std::string message = zelk::LibraryFileMessage(
@@ -60,7 +60,7 @@ TEST_P(FactorLibraryFault, ShowsTheFileErrorKeepsTheOldLibraryAndTheNextConfirmW
     EXPECT_TRUE(ReadFile(library) == old);
     EXPECT_EQ(FileNamesIn(library.parent_path()), std::vector<std::string>{"Xyglsj.dat"});
 
-    zelk::test::MessageBoxAnswerer none;
+    zelk::test::NextAnswers none;
     EXPECT_EQ(DeleteFirstAndConfirm(), zelk::kIdOk);
     EXPECT_TRUE(none.Texts().isEmpty());
     EXPECT_EQ(zelk::ReadFactorLibrary(library).Entries,

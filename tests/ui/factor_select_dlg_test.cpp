@@ -21,6 +21,7 @@
 #include "storage/suite_resources.h"
 #include "tests/support/dialog_input.h"
 #include "tests/support/file_size_limit.h"
+#include "tests/support/main_dialog.h"
 #include "tests/support/message_boxes.h"
 #include "tests/support/scratch_files.h"
 
@@ -33,6 +34,7 @@ using storage_test::WriteFile;
 using zelk::test::ById;
 using zelk::test::Click;
 using zelk::test::MessageBoxAnswerer;
+using zelk::test::NextAnswers;
 using zelk::test::TextOf;
 using zelk::test::Type;
 using zelk::test::TypeAndLeave;
@@ -164,7 +166,7 @@ TEST_F(LibraryDialog, SpacingVariantsReadAlikeAndReadRowsKeepTheirPowerFactorTex
 
 TEST_F(LibraryDialog, EmptyFileOpensWithTheRangeMessageAndAddWaitsForAPowerFactor) {
     Library("");
-    MessageBoxAnswerer answerer;
+    NextAnswers answerer;
     CFactorSelectDlg dialog(&owner_);
     Run(dialog, [&answerer](CFactorSelectDlg& d) {
         const QString range = QStringLiteral("“请填入一个在0.1和1之间的数字。”");
@@ -278,7 +280,7 @@ TEST_F(LibraryDialog, EmptyDemandFactorIsWrittenWithEightSpacesAndReadsBackEmpty
 // A space would split the text when the file is read again.
 TEST_F(LibraryDialog, AddAndReplaceRefuseTextsWithSpaces) {
     Library(kThreeRows);
-    MessageBoxAnswerer answerer;
+    NextAnswers answerer;
     CFactorSelectDlg dialog(&owner_);
     Run(dialog, [](CFactorSelectDlg& d) {
         Type(&d, kNameEdit, "分体 空调");
@@ -325,7 +327,7 @@ TEST_F(LibraryDialog, MissingFileIsNamedAndTheDialogNeverOpens) {
 TEST_F(LibraryDialog, FailedWriteOnConfirmKeepsTheOldFileAndSaysSo) {
     Library(kThreeRows);
     const std::string old = LibraryBytes();
-    MessageBoxAnswerer answerer;
+    NextAnswers answerer;
     CFactorSelectDlg dialog(&owner_);
     int code = 0;
     {
@@ -345,26 +347,19 @@ TEST_F(LibraryDialog, FailedWriteOnConfirmKeepsTheOldFileAndSaysSo) {
 }
 
 // The main dialog's <- beside cos φ.
-class LibraryIntoGroup : public LibraryDialog {
+class LibraryIntoGroup : public zelk::test::MainDialogTest<LibraryDialog> {
 protected:
     void SetUp() override {
-        LibraryDialog::SetUp();
-        main_ = new CLoadCalcDlg();
-        main_->SetCommands(zelk::MainDialogCommands());
-        main_->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(main_));
-        TypeAndLeave(main_, zelk::res::dlg102::kPsEdit, "7");
+        MainDialogTest::SetUp();
+        TypeAndLeave(zelk::res::dlg102::kPsEdit, "7");
     }
-    void TearDown() override { delete main_.data(); }
 
     void OpenAndDo(Act act) {
         zelk::test::WhenModalOpens<CFactorSelectDlg>(std::move(act));
-        Click(main_, zelk::res::dlg102::kFactorLibraryButton);
-        main_->activateWindow();
+        Click(zelk::res::dlg102::kFactorLibraryButton);
+        dlg_->activateWindow();
     }
-    QString MainText(int id) { return TextOf(main_, id); }
-
-    QPointer<CLoadCalcDlg> main_;
+    QString MainText(int id) { return Text(id); }
 };
 
 TEST_F(LibraryIntoGroup, ConfirmSetsKxAndCosPhi) {
@@ -376,20 +371,20 @@ TEST_F(LibraryIntoGroup, ConfirmSetsKxAndCosPhi) {
     EXPECT_EQ(MainText(zelk::res::dlg102::kKxEdit), "0.875");
     EXPECT_EQ(MainText(zelk::res::dlg102::kCosPhiEdit), "0.8");
     EXPECT_EQ(MainText(zelk::res::dlg102::kPsEdit), "7");
-    EXPECT_EQ(main_->Current().Kx, 0.875);
-    EXPECT_EQ(main_->Current().CosPhi, 0.8);
+    EXPECT_EQ(dlg_->Current().Kx, 0.875);
+    EXPECT_EQ(dlg_->Current().CosPhi, 0.8);
 }
 
 TEST_F(LibraryIntoGroup, CancelOrAnUnreadableFileChangeNothing) {
     Library(kThreeRows);
     OpenAndDo([](CFactorSelectDlg& d) { Click(&d, kCancelButton); });
     std::filesystem::remove(library_);
-    MessageBoxAnswerer answerer;
-    Click(main_, zelk::res::dlg102::kFactorLibraryButton);
+    NextAnswers answerer;
+    Click(dlg_, zelk::res::dlg102::kFactorLibraryButton);
     EXPECT_EQ(answerer.Texts().size(), 1);
     EXPECT_EQ(MainText(zelk::res::dlg102::kKxEdit), "1");
     EXPECT_EQ(MainText(zelk::res::dlg102::kCosPhiEdit), "1");
-    EXPECT_EQ(main_->Current().Kx, 1);
+    EXPECT_EQ(dlg_->Current().Kx, 1);
 }
 
 // The library a fresh installation gets: the dialog's own file format, so that 确认 with nothing

@@ -15,6 +15,7 @@
 #include "calc/load_calc_dlg.h"
 #include "lists/equipment_list.h"
 #include "res/templates/dlg_102_ids.h"
+#include "tests/support/main_dialog.h"
 #include "tests/support/message_boxes.h"
 #include "tests/support/scratch_files.h"
 
@@ -23,18 +24,15 @@ namespace {
 using namespace zelk::res::dlg102;
 using storage_test::ScratchDir;
 using zelk::test::ById;
-using zelk::test::MessageBoxAnswerer;
+using zelk::test::NextAnswers;
 
-constexpr int kYes = 0;
-constexpr int kNo = 1;
+constexpr int kYes = zelk::kIdYes;
+constexpr int kNo = zelk::kIdNo;
 
-class ListCommands : public ::testing::Test {
+class ListCommands : public zelk::test::MainDialogTest<> {
 protected:
     void SetUp() override {
-        dlg_ = new CLoadCalcDlg();
-        dlg_->SetCommands(zelk::MainDialogCommands());
-        dlg_->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(dlg_));
+        MainDialogTest::SetUp();
         // The state a user left: two groups, the second shown, with a value of its own.
         zelk::ReplaceGroups(*dlg_, {{7, 0.5, 0.5}, {9, 0.4, 0.6}});
         dlg_->NextGroup();
@@ -42,15 +40,13 @@ protected:
         dlg_->ShowGroup();
         dlg_->UpdateGroupButtons();
     }
-    void TearDown() override { delete dlg_.data(); }
 
-    QString Text(int id) { return ById<QLineEdit>(dlg_, id)->text(); }
     QString Path(const std::string& name, const std::string& bytes) {
         storage_test::WriteFile(dir_ / name, bytes);
         return QString::fromStdString((dir_ / name).string());
     }
     bool Import(const QString& path, int answer) {
-        MessageBoxAnswerer answerer(answer);
+        NextAnswers answerer({answer});
         const bool imported = zelk::ImportEquipmentListFile(*dlg_, path, dlg_);
         shown_ = answerer.Texts();
         dlg_->activateWindow();
@@ -64,7 +60,6 @@ protected:
         EXPECT_EQ(dlg_->Groups[0]->Ps, 7);
     }
 
-    QPointer<CLoadCalcDlg> dlg_;
     ScratchDir dir_;
     QStringList shown_;
 };
@@ -136,14 +131,14 @@ TEST_F(ListCommands, ExportWritesTheTableAndNamesAFileItCannotWrite) {
     ASSERT_TRUE(dlg_->CalculateAndShow());
     const QString table = QString::fromStdString((dir_ / "表.xlsx").string());
     {
-        MessageBoxAnswerer answerer;
+        NextAnswers answerer;
         EXPECT_TRUE(zelk::ExportLoadTableFile(*dlg_, table, dlg_));
         EXPECT_TRUE(answerer.Texts().isEmpty()) << answerer.Texts().join('\n').toStdString();
     }
     EXPECT_EQ(storage_test::ReadFile(dir_ / "表.xlsx").substr(0, 2), "PK");
 
     const QString nowhere = QString::fromStdString((dir_ / "无此文件夹" / "表.xlsx").string());
-    MessageBoxAnswerer answerer;
+    NextAnswers answerer;
     EXPECT_FALSE(zelk::ExportLoadTableFile(*dlg_, nowhere, dlg_));
     EXPECT_EQ(answerer.Texts(),
               QStringList{QStringLiteral("无法写入文件“%1”：文件或文件夹不存在。").arg(nowhere)});

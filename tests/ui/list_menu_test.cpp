@@ -21,6 +21,7 @@
 #include "output/main_frame.h"
 #include "output/zelk_view.h"
 #include "res/resource_ids.h"
+#include "tests/support/main_dialog.h"
 #include "tests/support/message_boxes.h"
 #include "tests/support/scratch_files.h"
 
@@ -61,19 +62,12 @@ private:
     int fileDialogs_ = 0;
 };
 
-class ListMenu : public ::testing::Test {
+class ListMenu : public zelk::test::PrintWindowTest<> {
 protected:
     void SetUp() override {
-        dlg_ = new CLoadCalcDlg();
-        dlg_->SetCommands(zelk::MainDialogCommands());
-        frame_ = std::make_unique<CMainFrame>(*dlg_);
-        zelk::JoinPrintWindow(*frame_, *dlg_);
+        PrintWindowTest::SetUp();
         ASSERT_TRUE(dlg_->CalculateAndShow());
         frame_->ShowReport();
-    }
-    void TearDown() override {
-        frame_.reset();
-        delete dlg_.data();
     }
 
     QAction* Item(const QString& text) {
@@ -84,8 +78,6 @@ protected:
     }
     QString Path(const char* name) { return QString::fromStdString((dir_ / name).string()); }
 
-    std::unique_ptr<CMainFrame> frame_;
-    QPointer<CLoadCalcDlg> dlg_;
     ScratchDir dir_;
 };
 

@@ -23,6 +23,7 @@
 #include "storage/read_param_dlg.h"
 #include "storage/save_param_dlg.h"
 #include "tests/support/file_size_limit.h"
+#include "tests/support/main_dialog.h"
 #include "tests/support/message_boxes.h"
 #include "tests/support/modal_script.h"
 #include "tests/support/scratch_files.h"
@@ -344,33 +345,9 @@ TEST_F(ReadDialog, AFailedWriteOfTheDeletionsIsReported) {
 
 // ---- The main dialog's buttons ----
 
-class MainDialogSets : public ParameterSetFiles {
+class MainDialogSets : public zelk::test::MainDialogTest<ParameterSetFiles> {
 protected:
-    void SetUp() override {
-        ParameterSetFiles::SetUp();
-        dlg_ = new CLoadCalcDlg();
-        dlg_->SetCommands(zelk::MainDialogCommands());
-        dlg_->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(dlg_));
-    }
-    void TearDown() override { delete dlg_.data(); }
-
-    QLineEdit* Edit(int id) { return ById<QLineEdit>(dlg_, id); }
-    void Click(int id) { QTest::mouseClick(ById<QPushButton>(dlg_, id), Qt::LeftButton); }
-    void TypeAndLeave(int id, const QString& text) {
-        QLineEdit* edit = Edit(id);
-        edit->setFocus(Qt::MouseFocusReason);
-        edit->selectAll();
-        QTest::keyClick(edit, Qt::Key_Delete);
-        QTest::keyClicks(edit, text);
-        QTest::keyClick(edit, Qt::Key_Tab);
-    }
-    void ChooseVoltage(int index) {
-        auto* combo = ById<QComboBox>(dlg_, dlg102::kVoltageCombo);
-        combo->setFocus(Qt::MouseFocusReason);
-        while (combo->currentIndex() < index)
-            QTest::keyClick(combo, Qt::Key_Down);
-    }
+    void ChooseVoltage(int index) { Choose(dlg102::kVoltageCombo, index); }
 
     // What the dialog shows: the calculation-wide fields, then per group its caption, inputs and
     // results, stepping through the groups with "+" and back to group 1 with "-".
@@ -441,7 +418,6 @@ protected:
         Click(dlg102::kCalculateButton);
     }
 
-    QPointer<CLoadCalcDlg> dlg_;
     QStringList Boxes;
     QStringList BoxButtons;
 };

@@ -27,6 +27,7 @@
 #include "output/zelk_view.h"
 #include "platform/command_actions.h"
 #include "res/resource_ids.h"
+#include "tests/support/main_dialog.h"
 
 namespace {
 
@@ -61,13 +62,10 @@ double Distance(const QImage& a, const QImage& b) {
     return ink == 0 ? 0 : 2 * difference / ink;
 }
 
-class PreviewPages : public ::testing::Test {
+class PreviewPages : public zelk::test::PrintWindowTest<> {
 protected:
     void SetUp() override {
-        dlg_ = new CLoadCalcDlg();
-        dlg_->SetCommands(zelk::MainDialogCommands());
-        frame_ = new CMainFrame(*dlg_);
-        zelk::JoinPrintWindow(*frame_, *dlg_);
+        PrintWindowTest::SetUp();
         for (int j = 0; j < kGroups; ++j)
             dlg_->AddGroup(std::make_unique<EquipmentGroup>(10.0 + j, 0.8, 0.9, 0, 0, 0, 0, 0));
         dlg_->GroupCount = kGroups;
@@ -81,10 +79,6 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(frame_));
         ASSERT_TRUE(frame_->Commands().Run(ID_FILE_PRINT_PREVIEW));
         ASSERT_EQ(Pages().PageCount(), kPages);
-    }
-    void TearDown() override {
-        delete frame_;
-        delete dlg_;
     }
 
     QPrinter& Printer() { return frame_->Printer(); }
@@ -137,8 +131,6 @@ protected:
 
     QTemporaryDir dir_;
     QString pdf_;
-    CLoadCalcDlg* dlg_ = nullptr;
-    CMainFrame* frame_ = nullptr;
 };
 
 // A sheet shown is its page when it is this near the printed page, and another page when it is

@@ -28,6 +28,7 @@
 #include "platform/command_actions.h"
 #include "res/resource_ids.h"
 #include "res/templates/dlg_30722_ids.h"
+#include "tests/support/main_dialog.h"
 #include "tests/support/message_boxes.h"
 #include "tests/support/modal_watch.h"
 
@@ -89,20 +90,13 @@ private:
     QTimer timer_;
 };
 
-class PrintWindow : public ::testing::Test {
+class PrintWindow : public zelk::test::PrintWindowTest<> {
 protected:
     void SetUp() override {
-        dlg_ = new CLoadCalcDlg();
-        dlg_->SetCommands(zelk::MainDialogCommands());
-        frame_ = new CMainFrame(*dlg_);
-        zelk::JoinPrintWindow(*frame_, *dlg_);
+        PrintWindowTest::SetUp();
         SetGroups(5);
         frame_->ShowReport();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(frame_));
-    }
-    void TearDown() override {
-        delete frame_;
-        delete dlg_.data();
     }
 
     // `count` calculated groups, each with its own values.
@@ -130,8 +124,6 @@ protected:
     }
 
     QTemporaryDir dir_;
-    QPointer<CLoadCalcDlg> dlg_;
-    CMainFrame* frame_ = nullptr;
 };
 
 TEST_F(PrintWindow, PrintingShowsTheStatusWindowForEveryPageAndWritesEveryPage) {

@@ -69,7 +69,7 @@ TEST_P(SuiteResourcesFault, AFailedFirstStartIsShownAndRepeatedAtTheNext) {
     const QString root = QStringLiteral(":/suite_fixture");
     {
         const zelk::test::InjectedFault fault(GetParam());
-        zelk::test::MessageBoxAnswerer answerer;
+        zelk::test::NextAnswers answerer;
         EXPECT_EQ(zelk::InstallSuiteAtStart(root), zelk::SuiteInstall::Failed);
         ASSERT_TRUE(fault.Injected());
         ASSERT_EQ(answerer.Texts().size(), 1);
@@ -78,7 +78,7 @@ TEST_P(SuiteResourcesFault, AFailedFirstStartIsShownAndRepeatedAtTheNext) {
                       .arg(QString::fromStdString((dir / "sys").string())));
     }
     EXPECT_EQ(storage_test::FileNamesIn(dir.Path), std::vector<std::string>{"Oxlinix.ini"});
-    zelk::test::MessageBoxAnswerer none;
+    zelk::test::NextAnswers none;
     EXPECT_EQ(zelk::InstallSuiteAtStart(root), zelk::SuiteInstall::Installed);
     EXPECT_TRUE(none.Texts().isEmpty());
 }

@@ -19,6 +19,7 @@
 #include "output/text_report.h"
 #include "res/templates/dlg_102_ids.h"
 #include "tests/support/file_faults.h"
+#include "tests/support/main_dialog.h"
 #include "tests/support/message_boxes.h"
 #include "tests/support/modal_watch.h"
 
@@ -129,38 +130,25 @@ QByteArray Gbk(const char* utf8) {
 const char* const kCalculatedRow =
     "    │   1  │  100.00  │    0.80  │    0.80  │   80.00  │   60.00  │  100.00  │  151.93  │";
 
-class TextReportCommand : public ::testing::Test {
+class TextReportCommand : public zelk::test::MainDialogTest<> {
 protected:
     void SetUp() override {
         ASSERT_TRUE(dir_.isValid());
-        dlg_ = new CLoadCalcDlg();
-        dlg_->SetCommands(zelk::MainDialogCommands());
-        dlg_->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(dlg_));
+        MainDialogTest::SetUp();
         // Entered but not calculated: only the command's own calculation shows results.
         TypeAndLeave(kPsEdit, "100");
         TypeAndLeave(kKxEdit, "0.8");
         TypeAndLeave(kCosPhiEdit, "0.8");
         ASSERT_EQ(Text(kPjsEdit), "0");
     }
-    void TearDown() override { delete dlg_.data(); }
 
-    QString Text(int id) { return ById<QLineEdit>(dlg_, id)->text(); }
-    void TypeAndLeave(int id, const char* text) {
-        QLineEdit* edit = ById<QLineEdit>(dlg_, id);
-        edit->setFocus(Qt::MouseFocusReason);
-        edit->selectAll();
-        QTest::keyClicks(edit, QString::fromLatin1(text));
-        QTest::keyClick(edit, Qt::Key_Tab);
-    }
     void ClickOutputFile() {
-        QTest::mouseClick(ById<QPushButton>(dlg_, kOutputFileButton), Qt::LeftButton);
+        Click(kOutputFileButton);
         dlg_->activateWindow();
     }
     QString InDir(const char* name) { return dir_.filePath(QString::fromLatin1(name)); }
 
     QTemporaryDir dir_;
-    QPointer<CLoadCalcDlg> dlg_;
 };
 
 TEST_F(TextReportCommand, OffersZelkcalTxtInAChineseSaveDialogOwnedByTheDialog) {

@@ -21,6 +21,7 @@
 #include "output/zelk_view.h"
 #include "res/resource_ids.h"
 #include "res/templates/dlg_102_ids.h"
+#include "tests/support/dialog_input.h"
 #include "tests/support/message_boxes.h"
 #include "tests/support/modal_watch.h"
 #include "tests/support/scratch_files.h"
@@ -29,6 +30,8 @@ namespace {
 
 using namespace zelk::res;
 using zelk::test::ById;
+using zelk::test::Click;
+using zelk::test::TypeAndLeave;
 
 class ZelkApp : public ::testing::Test {
 protected:
@@ -50,14 +53,6 @@ protected:
     }
 
     QLineEdit* Edit(int id) { return ById<QLineEdit>(dlg_, id); }
-    void Type(int id, const QString& text) {
-        QLineEdit* edit = Edit(id);
-        edit->setFocus(Qt::MouseFocusReason);
-        edit->selectAll();
-        QTest::keyClicks(edit, text);
-        QTest::keyClick(edit, Qt::Key_Tab);
-    }
-    void Click(int id) { QTest::mouseClick(ById<QPushButton>(dlg_, id), Qt::LeftButton); }
     // The print window, made at the first call.
     CMainFrame* Frame() { return app_->MainFrame(); }
     // Print windows made since the start (other tests may leave theirs until deleted).
@@ -89,12 +84,12 @@ TEST_F(ZelkApp, StartUpFinishesItsPreparationsOnceBeforeTheDialogIsMade) {
 
 TEST_F(ZelkApp, ThePrintWindowIsMadeOnlyWhenFirstNeededAndThenOnce) {
     EXPECT_EQ(PrintWindowsMade(), 0) << "start-up does not wait for the print window";
-    Type(dlg102::kPsEdit, QStringLiteral("40"));
-    Click(dlg102::kPrintDetailsButton);
+    TypeAndLeave(dlg_, dlg102::kPsEdit, QStringLiteral("40"));
+    Click(dlg_, dlg102::kPrintDetailsButton);
     ASSERT_EQ(PrintWindowsMade(), 1);
     EXPECT_TRUE(Frame()->isVisible());
     Frame()->close();
-    Click(dlg102::kPrintDetailsButton);
+    Click(dlg_, dlg102::kPrintDetailsButton);
     EXPECT_EQ(PrintWindowsMade(), 1) << "the same window shows the report again";
     EXPECT_EQ(Command(ID_FILE_EXPORT_XLSX)->isEnabled(), true) << "with the list commands";
 }
@@ -107,9 +102,9 @@ TEST_F(ZelkApp, AfterStartOnlyTheDialogIsVisibleAndBothWindowsKnowIt) {
 }
 
 TEST_F(ZelkApp, PrintDetailsCalculatesHidesTheDialogAndShowsTheFrameMaximized) {
-    Type(dlg102::kPsEdit, QStringLiteral("40"));
-    Type(dlg102::kKxEdit, QStringLiteral("0.5"));
-    Click(dlg102::kPrintDetailsButton);
+    TypeAndLeave(dlg_, dlg102::kPsEdit, QStringLiteral("40"));
+    TypeAndLeave(dlg_, dlg102::kKxEdit, QStringLiteral("0.5"));
+    Click(dlg_, dlg102::kPrintDetailsButton);
     EXPECT_FALSE(dlg_->isVisible());
     EXPECT_TRUE(Frame()->isVisible());
     EXPECT_TRUE(Frame()->isMaximized());
@@ -117,19 +112,19 @@ TEST_F(ZelkApp, PrintDetailsCalculatesHidesTheDialogAndShowsTheFrameMaximized) {
 }
 
 TEST_F(ZelkApp, EveryPrintDetailsShowsTheFrameMaximizedWhateverItsSizeWhenClosed) {
-    Click(dlg102::kPrintDetailsButton);
+    Click(dlg_, dlg102::kPrintDetailsButton);
     Frame()->showNormal();
     Frame()->resize(300, 200);
     Frame()->close();
     ASSERT_FALSE(Frame()->isVisible());
-    Click(dlg102::kPrintDetailsButton);
+    Click(dlg_, dlg102::kPrintDetailsButton);
     EXPECT_TRUE(Frame()->isMaximized());
 }
 
 TEST_F(ZelkApp, ClosingTheFrameBringsTheDialogBackUnchanged) {
-    Type(dlg102::kGroupCountEdit, QStringLiteral("3"));
-    Type(dlg102::kPsEdit, QStringLiteral("12.5"));
-    Click(dlg102::kPrintDetailsButton);
+    TypeAndLeave(dlg_, dlg102::kGroupCountEdit, QStringLiteral("3"));
+    TypeAndLeave(dlg_, dlg102::kPsEdit, QStringLiteral("12.5"));
+    Click(dlg_, dlg102::kPrintDetailsButton);
     const QString shownPjs = Edit(dlg102::kPjsEdit)->text();
     Frame()->close();
     EXPECT_FALSE(Frame()->isVisible());
@@ -142,7 +137,7 @@ TEST_F(ZelkApp, ClosingTheFrameBringsTheDialogBackUnchanged) {
 
 TEST_F(ZelkApp, ExitInTheFramesMenuGoesBackToTheDialogAndDoesNotEndTheProgram) {
     QSignalSpy ended(app_.get(), &CZelkApp::Ended);
-    Click(dlg102::kPrintDetailsButton);
+    Click(dlg_, dlg102::kPrintDetailsButton);
     Command(ID_APP_EXIT)->trigger();
     EXPECT_EQ(ended.count(), 0);
     EXPECT_FALSE(Frame()->isVisible());
@@ -151,14 +146,14 @@ TEST_F(ZelkApp, ExitInTheFramesMenuGoesBackToTheDialogAndDoesNotEndTheProgram) {
 
 TEST_F(ZelkApp, ExitOfTheDialogEndsTheProgramAlthoughTheFrameExists) {
     QSignalSpy ended(app_.get(), &CZelkApp::Ended);
-    Click(dlg102::kExitButton);
+    Click(dlg_, dlg102::kExitButton);
     EXPECT_EQ(ended.count(), 1);
 }
 
 TEST_F(ZelkApp, ResultsThatCannotBeCalculatedAreNamedAndTheFrameStaysHidden) {
     dlg_->Groups.at(0)->CosPhi = 0;  // as a damaged parameter set could bring it
-    zelk::test::MessageBoxAnswerer answer;
-    Click(dlg102::kPrintDetailsButton);
+    zelk::test::NextAnswers answer;
+    Click(dlg_, dlg102::kPrintDetailsButton);
     EXPECT_EQ(answer.Texts().size(), 1);
     EXPECT_FALSE(Frame()->isVisible());
     EXPECT_TRUE(dlg_->isVisible());
@@ -178,7 +173,7 @@ TEST_F(ZelkApp, TheFramesMenuHoldsItsFourCommandsWithCtrlP) {
 }
 
 TEST_F(ZelkApp, StatusBarSaysReadyAndACommandsPromptWhileItsItemIsHighlighted) {
-    Click(dlg102::kPrintDetailsButton);
+    Click(dlg_, dlg102::kPrintDetailsButton);
     QStatusBar* bar = Frame()->StatusBar();
     EXPECT_EQ(bar->objectName(), QStringLiteral("id59393"));
     EXPECT_EQ(ById<QLabel>(bar, ID_SEPARATOR)->text(), QStringLiteral("就绪"));
@@ -201,7 +196,7 @@ TEST_F(ZelkApp, StatusBarSaysReadyAndACommandsPromptWhileItsItemIsHighlighted) {
 }
 
 TEST_F(ZelkApp, PrintSetUpOpensOnThePrinterThatPrintAndPreviewUse) {
-    Click(dlg102::kPrintDetailsButton);
+    Click(dlg_, dlg102::kPrintDetailsButton);
     QString title;
     QString okText;
     QPrinter* printer = nullptr;
