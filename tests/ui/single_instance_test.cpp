@@ -343,9 +343,8 @@ TEST_F(ProgramInstances, ASecondStartHandsOverAndEndsWithZeroWhileTheFirstRunsOn
     EXPECT_TRUE(Running(first));
 }
 
-// A start that hands over ends within milliseconds, while the font configuration may still be
-// read beside Qt's start: QApplication must not end before that reading has (under the
-// sanitizers, fontconfig's two concurrent first loads leak and fail the start).
+// A start that hands over ends within milliseconds, before any window or font is made: each of
+// many in a row ends cleanly (under the sanitizers, a leak would fail it).
 TEST_F(ProgramInstances, EveryStartThatHandsOverEndsCleanly) {
     QProcess* first = Start();
     ASSERT_TRUE(WaitUntilListening());
