@@ -246,7 +246,7 @@ HelpBookFile ReadHelpBook(const std::filesystem::path& path) {
     if (value != std::string::npos && head.compare(value, 2, "gb") == 0) {
         GbkResult text = GbkToUtf8(bytes);
         if (text.Fault) {
-            result.Error = PageFileError::Of(PageFileError::Step::Decode);
+            result.Error = PageFileError::Of(PageFileFaultKind::NotText);
             return result;
         }
         result.Book = ParseHelpBook(text.Text);

@@ -1,5 +1,7 @@
 #include "explain/help_viewer.h"
 
+#include <iostream>
+
 #include <QHBoxLayout>
 #include <QKeySequence>
 #include <QPushButton>
@@ -116,6 +118,9 @@ QTextBrowser* CHelpViewer::Browser() const {
 bool CHelpViewer::OpenBook(const QString& path, QWidget* messageOwner) {
     zelk::HelpBookFile file = zelk::ReadHelpBook(zelk::ToFilePath(path));
     if (file.Error) {
+        if (file.Error.Step != zelk::FileStep::None)
+            std::cerr << "zelk: help book " << path.toStdString()
+                      << " not read: " << file.Error.Reason() << '\n';
         zelk::ShowMessage(
             messageOwner,
             QString::fromStdString(zelk::PageFileMessage(file.Error, path.toStdString())),

@@ -48,18 +48,18 @@ const char* OpenFailureText(int errorCode) {
 }  // namespace
 
 std::string PageFileMessage(const PageFileError& error, std::string_view path) {
-    switch (error.Where) {
-        case PageFileError::Step::None:
+    switch (error.What) {
+        case PageFileFaultKind::None:
             return {};
-        case PageFileError::Step::Open:
-            return WithPath(OpenFailureText(error.ErrorCode), path);
-        case PageFileError::Step::Read:
+        case PageFileFaultKind::Unreadable:
+            if (error.Step == FileStep::Open)
+                return WithPath(OpenFailureText(error.Errno), path);
             return WithPath(res::LoadResourceString(res::IDP_FILE_GENERIC), path);
-        case PageFileError::Step::TooLarge:
+        case PageFileFaultKind::TooLarge:
             return WithPath(kTooLarge, path);
-        case PageFileError::Step::NotRtf:
+        case PageFileFaultKind::NotRtf:
             return WithPath(kNotRtf, path);
-        case PageFileError::Step::Decode:
+        case PageFileFaultKind::NotText:
             return WithPath(kNotGbk, path);
     }
     return {};
@@ -69,7 +69,7 @@ PageFile ReadPageFile(const std::filesystem::path& path, std::size_t maxBytes) {
     PageFile page;
     std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.string().c_str(), "rb"));
     if (!file) {
-        page.Error = PageFileError::Of(PageFileError::Step::Open, errno);
+        page.Error = PageFileError::Of(PageFileFaultKind::Unreadable, FileStep::Open, errno);
         return page;
     }
     char buffer[65536];
@@ -77,14 +77,14 @@ PageFile ReadPageFile(const std::filesystem::path& path, std::size_t maxBytes) {
     while ((got = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) {
         if (page.Bytes.size() + got > maxBytes) {
             page.Bytes.clear();
-            page.Error = PageFileError::Of(PageFileError::Step::TooLarge);
+            page.Error = PageFileError::Of(PageFileFaultKind::TooLarge);
             return page;
         }
         page.Bytes.append(buffer, got);
     }
     if (std::ferror(file.get())) {
         page.Bytes.clear();
-        page.Error = PageFileError::Of(PageFileError::Step::Read, errno);
+        page.Error = PageFileError::Of(PageFileFaultKind::Unreadable, FileStep::Read, errno);
     }
     return page;
 }
@@ -97,8 +97,8 @@ ExplanationPage ReadExplanationPage(const std::filesystem::path& path) {
         return page;
     }
     RtfReadResult rtf = ReadRtf(file.Bytes);
-    if (!rtf.Ok()) {
-        page.Error = PageFileError::Of(PageFileError::Step::NotRtf);
+    if (rtf.Fault) {
+        page.Error = PageFileError::Of(PageFileFaultKind::NotRtf);
         return page;
     }
     page.Document = std::move(rtf.Document);

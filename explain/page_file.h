@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "explain/rtf_document.h"
+#include "platform/fault.h"
 
 namespace zelk {
 
@@ -18,18 +19,23 @@ inline constexpr const char* kHelpBookName = "\\Hlp\\Olx30.Hlp";
 inline constexpr std::size_t kMaxPageFileBytes = 32u << 20;
 
 // Why a page or the help book could not be shown.
-struct PageFileError {
-    enum class Step { None, Open, Read, TooLarge, NotRtf, Decode };
-    Step Where = Step::None;
-    int ErrorCode = 0;  // errno of a failed Open or Read
+enum class PageFileFaultKind {
+    None,
+    Unreadable,  // the file could not be opened or read (Step Open or Read, with Errno)
+    TooLarge,    // larger than any page or book
+    NotRtf,      // a page whose bytes are no RTF
+    NotText,     // a book whose bytes are no GBK text
+};
 
-    static PageFileError Of(Step where, int errorCode = 0) {
+// Message stays empty: PageFileMessage words it with the path as the user knows it.
+struct PageFileError : Fault<PageFileFaultKind> {
+    static PageFileError Of(Kind what, FileStep step = FileStep::None, int errorCode = 0) {
         PageFileError error;
-        error.Where = where;
-        error.ErrorCode = errorCode;
+        error.What = what;
+        error.Step = step;
+        error.Errno = errorCode;
         return error;
     }
-    explicit operator bool() const { return Where != Step::None; }
 };
 
 // The message the user sees, in Chinese, naming the file's path as given.

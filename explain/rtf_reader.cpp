@@ -381,7 +381,7 @@ public:
         RtfReadResult result;
         std::size_t start = in_.find_first_not_of(" \t\r\n");
         if (start == std::string_view::npos || in_.substr(start, 5) != "{\\rtf") {
-            result.Fault = RtfFault::NotRtf;
+            result.Fault.What = RtfFaultKind::NotRtf;
             return result;
         }
         pos_ = start;

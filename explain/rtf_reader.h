@@ -16,15 +16,18 @@
 #include <string_view>
 
 #include "explain/rtf_document.h"
+#include "platform/fault.h"
 
 namespace zelk {
 
 inline constexpr int kRtfMaxDepth = 200;
 
-enum class RtfFault {
+enum class RtfFaultKind {
     None,
     NotRtf,  // the bytes do not begin with "{\rtf": nothing was read
 };
+// No file is involved; the file's reader words the message with its path.
+using RtfFault = Fault<RtfFaultKind>;
 
 // What the reader passed over in damaged input; the document holds what could be read.
 enum RtfDamage : unsigned {
@@ -39,11 +42,11 @@ enum RtfDamage : unsigned {
 
 struct RtfReadResult {
     RtfDocument Document;
-    RtfFault Fault = RtfFault::None;
+    RtfFault Fault;
     unsigned Damage = kRtfIntact;       // RtfDamage bits
     std::size_t FirstDamageOffset = 0;  // byte offset of the first damage, when there is one
 
-    bool Ok() const { return Fault == RtfFault::None; }
+    bool Ok() const { return !Fault; }
 };
 
 RtfReadResult ReadRtf(std::string_view bytes);

@@ -1,5 +1,7 @@
 #include "explain/shuo_ming_doc.h"
 
+#include <iostream>
+
 #include <QImage>
 #include <QTextDocument>
 #include <QUrl>
@@ -20,6 +22,9 @@ bool CShuoMingDoc::OnOpenDocument(const QString& path, QWidget* messageOwner) {
     OnNewDocument();
     const zelk::ExplanationPage page = zelk::ReadExplanationPage(zelk::ToFilePath(path));
     if (page.Error) {
+        if (page.Error.Step != zelk::FileStep::None)
+            std::cerr << "zelk: page " << path.toStdString() << " not read: " << page.Error.Reason()
+                      << '\n';
         zelk::ShowMessage(
             messageOwner,
             QString::fromStdString(zelk::PageFileMessage(page.Error, path.toStdString())),

@@ -72,7 +72,7 @@ TEST(HelpBook, FileInGbkIsDecodedByItsMeta) {
     EXPECT_EQ(zelk::ReadHelpBook(dir / "utf8.Hlp").Book.Find(906)->Title, "帮助");
 
     WriteFile(dir / "bad.Hlp", "<meta charset=\"GB2312\"><h1 id=906>\x81</h1>");
-    EXPECT_EQ(zelk::ReadHelpBook(dir / "bad.Hlp").Error.Where, zelk::PageFileError::Step::Decode);
+    EXPECT_EQ(zelk::ReadHelpBook(dir / "bad.Hlp").Error.What, zelk::PageFileFaultKind::NotText);
 }
 
 struct MessageCase {
@@ -87,21 +87,24 @@ TEST_P(PageFileMessages, NameTheFile) {
     EXPECT_EQ(zelk::PageFileMessage(GetParam().Error, "/s/Image/Rljs.RTF"), GetParam().Message);
 }
 
-using Step = zelk::PageFileError::Step;
+using Kind = zelk::PageFileFaultKind;
+using zelk::FileStep;
 INSTANTIATE_TEST_SUITE_P(
     Errors, PageFileMessages,
-    testing::Values(MessageCase{"Missing", zelk::PageFileError::Of(Step::Open, ENOENT),
-                                "没有找到 /s/Image/Rljs.RTF。"},
-                    MessageCase{"MissingFolder", zelk::PageFileError::Of(Step::Open, ENOTDIR),
-                                "没有找到 /s/Image/Rljs.RTF。"},
-                    MessageCase{"Refused", zelk::PageFileError::Of(Step::Open, EACCES),
-                                "拒绝访问 /s/Image/Rljs.RTF。"},
-                    MessageCase{"ReadFailed", zelk::PageFileError::Of(Step::Read, EIO),
-                                "访问 /s/Image/Rljs.RTF 时出现意外错误。"},
-                    MessageCase{"TooLarge", zelk::PageFileError::Of(Step::TooLarge),
-                                "/s/Image/Rljs.RTF 太大，不是可以显示的文件。"},
-                    MessageCase{"NotRtf", zelk::PageFileError::Of(Step::NotRtf),
-                                "/s/Image/Rljs.RTF 不是 RTF 格式的文件，无法显示。"}),
+    testing::Values(
+        MessageCase{"Missing", zelk::PageFileError::Of(Kind::Unreadable, FileStep::Open, ENOENT),
+                    "没有找到 /s/Image/Rljs.RTF。"},
+        MessageCase{"MissingFolder",
+                    zelk::PageFileError::Of(Kind::Unreadable, FileStep::Open, ENOTDIR),
+                    "没有找到 /s/Image/Rljs.RTF。"},
+        MessageCase{"Refused", zelk::PageFileError::Of(Kind::Unreadable, FileStep::Open, EACCES),
+                    "拒绝访问 /s/Image/Rljs.RTF。"},
+        MessageCase{"ReadFailed", zelk::PageFileError::Of(Kind::Unreadable, FileStep::Read, EIO),
+                    "访问 /s/Image/Rljs.RTF 时出现意外错误。"},
+        MessageCase{"TooLarge", zelk::PageFileError::Of(Kind::TooLarge),
+                    "/s/Image/Rljs.RTF 太大，不是可以显示的文件。"},
+        MessageCase{"NotRtf", zelk::PageFileError::Of(Kind::NotRtf),
+                    "/s/Image/Rljs.RTF 不是 RTF 格式的文件，无法显示。"}),
     [](const testing::TestParamInfo<MessageCase>& info) { return std::string(info.param.Name); });
 
 TEST(PageFile, ReadsWholeFilesUpToTheirLimit) {
@@ -109,11 +112,12 @@ TEST(PageFile, ReadsWholeFilesUpToTheirLimit) {
     WriteFile(dir / "page.RTF", std::string(100000, 'x'));
     EXPECT_EQ(zelk::ReadPageFile(dir / "page.RTF").Bytes.size(), 100000u);
     const zelk::PageFile tooLarge = zelk::ReadPageFile(dir / "page.RTF", 99999);
-    EXPECT_EQ(tooLarge.Error.Where, Step::TooLarge);
+    EXPECT_EQ(tooLarge.Error.What, Kind::TooLarge);
     EXPECT_TRUE(tooLarge.Bytes.empty());
     const zelk::PageFile missing = zelk::ReadPageFile(dir / "none.RTF");
-    EXPECT_EQ(missing.Error.Where, Step::Open);
-    EXPECT_EQ(missing.Error.ErrorCode, ENOENT);
+    EXPECT_EQ(missing.Error.What, Kind::Unreadable);
+    EXPECT_EQ(missing.Error.Step, FileStep::Open);
+    EXPECT_EQ(missing.Error.Errno, ENOENT);
 }
 
 TEST(PageFile, DamagedPageIsShownAsFarAsItReads) {

@@ -301,7 +301,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(RtfDamaged, NotRtfIsRefused) {
     for (const char* bytes : {"", "   ", "plain text", "{\\rt", "\\rtf1 {x}", "{rtf1}"}) {
         const RtfReadResult result = ReadRtf(bytes);
-        EXPECT_EQ(result.Fault, zelk::RtfFault::NotRtf) << bytes;
+        EXPECT_EQ(result.Fault.What, zelk::RtfFaultKind::NotRtf) << bytes;
         EXPECT_TRUE(result.Document.Blocks.empty()) << bytes;
     }
 }
