@@ -3,6 +3,7 @@
 #include "lists/list_menu.h"
 
 #include <gtest/gtest.h>
+#include <initializer_list>
 #include <memory>
 #include <string>
 
@@ -10,9 +11,7 @@
 #include <QFileDialog>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMessageBox>
 #include <QPointer>
-#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
@@ -30,35 +29,31 @@ namespace {
 using storage_test::ScratchDir;
 using namespace zelk::res;
 
-// While alive, answers the file dialog with `path` and every message box with its first button
-// (是 or 确定), recording the boxes' texts.
+// While alive, answers the file dialog with `path`; the message boxes get `answers` in turn (see
+// NextAnswers) and their texts are kept.
 class FileAndQuestionAnswerer {
 public:
-    explicit FileAndQuestionAnswerer(QString path) : path_(std::move(path)) {
+    explicit FileAndQuestionAnswerer(QString path, std::initializer_list<int> answers = {})
+        : path_(std::move(path)), answers_(answers) {
         QObject::connect(&timer_, &QTimer::timeout, [this] { Answer(); });
         timer_.start(5);
     }
-    const QStringList& Texts() const { return texts_; }
+    QStringList Texts() const { return answers_.Texts(); }
     int FileDialogs() const { return fileDialogs_; }
 
 private:
     void Answer() {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (modal == nullptr || !modal->isVisible())
-            return;
-        if (auto* files = qobject_cast<QFileDialog*>(modal)) {
+        if (auto* files = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            files != nullptr && files->isVisible()) {
             ++fileDialogs_;
             files->selectFile(path_);
             static_cast<QDialog*>(files)->accept();  // public in QDialog
-        } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
-            texts_.append(box->text());
-            box->findChildren<QPushButton*>().value(0)->click();
         }
     }
 
     QString path_;
+    zelk::test::NextAnswers answers_;
     QTimer timer_;
-    QStringList texts_;
     int fileDialogs_ = 0;
 };
 
@@ -93,7 +88,7 @@ TEST_F(ListMenu, TheItemsComeBeforeExitAndAreEnabled) {
 
 TEST_F(ListMenu, AnImportedListIsShownInTheDialogAndThePrintWindowHides) {
     storage_test::WriteFile(dir_ / "list.csv", "Ps,Kx,cosφ\n100,0.8,0.8\n50,0.7,0.85\n");
-    FileAndQuestionAnswerer answerer(Path("list.csv"));
+    FileAndQuestionAnswerer answerer(Path("list.csv"), {zelk::kIdYes});
     Item(QStringLiteral("导入设备表(&I)..."))->trigger();
     EXPECT_EQ(answerer.FileDialogs(), 1);
     EXPECT_EQ(answerer.Texts(),

@@ -1,6 +1,7 @@
 // 保存计算参数 and 读入计算参数: the two dialogs, and the main dialog's calculation saved into the
 // data file of the user directory and read back from it.
 #include <gtest/gtest.h>
+#include <initializer_list>
 #include <sys/stat.h>
 
 #include <QComboBox>
@@ -40,6 +41,7 @@ using storage_test::ScratchInstall;
 using storage_test::WriteFile;
 using zelk::test::ById;
 using zelk::test::ModalScript;
+using zelk::test::NextAnswers;
 using zelk::test::TypeText;
 
 std::string Gbk(const QString& text) {
@@ -172,20 +174,19 @@ class SaveDialogRefuses : public SaveDialog, public ::testing::WithParamInterfac
 TEST_P(SaveDialogRefuses, NamesThatCannotBeStoredSayingWhy) {
     const RefusedName& c = GetParam();
     CSaveParamDlg dlg;
-    ModalScript script(
-        {[&](QWidget* w) {
-             auto* edit = ById<QLineEdit>(w, dlg138::kNameEdit);
-             edit->setText(c.Typed);
-             QTest::mouseClick(ById<QPushButton>(w, dlg138::kOkButton), Qt::LeftButton);
-         },
-         ModalScript::Answer(), ModalScript::Again([&](QWidget* w) {
-             EXPECT_TRUE(w->isVisible());
-             EXPECT_EQ(ById<QLineEdit>(w, dlg138::kNameEdit)->text(), c.Typed);
-             QTest::mouseClick(ById<QPushButton>(w, dlg138::kCancelButton), Qt::LeftButton);
-         })});
+    NextAnswers answers({zelk::kIdOk});
+    ModalScript script({[&](QWidget* w) {
+        auto* edit = ById<QLineEdit>(w, dlg138::kNameEdit);
+        edit->setText(c.Typed);
+        QTest::mouseClick(ById<QPushButton>(w, dlg138::kOkButton), Qt::LeftButton);
+        EXPECT_EQ(answers.Texts().size(), 1) << "told at once";
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_EQ(ById<QLineEdit>(w, dlg138::kNameEdit)->text(), c.Typed);
+        QTest::mouseClick(ById<QPushButton>(w, dlg138::kCancelButton), Qt::LeftButton);
+    }});
     EXPECT_EQ(dlg.DoModal(), zelk::kIdCancel);
-    ASSERT_EQ(script.BoxTexts().size(), 1);
-    EXPECT_TRUE(script.BoxTexts()[0].contains(c.Reason)) << script.BoxTexts()[0].toStdString();
+    ASSERT_EQ(answers.Texts().size(), 1);
+    EXPECT_TRUE(answers.Texts()[0].contains(c.Reason)) << answers.Texts()[0].toStdString();
     EXPECT_FALSE(fs::exists(DataFile()));
 }
 
@@ -312,14 +313,15 @@ TEST_F(ReadDialog, ARefusedFileIsReportedAndKept) {
     fs::copy_file(fs::path(ZELK_STORAGE_FIXTURES) / "keys_out_of_order.Oxd", DataFile());
     const std::string bytes = ReadFile(DataFile());
     CReadParamDlg dlg;
-    ModalScript script({ModalScript::Answer(), [](QWidget* w) {
-                            EXPECT_EQ(ById<QListWidget>(w, dlg137::kNameList)->count(), 0);
-                            QTest::keyClick(w, Qt::Key_Escape);
-                        }});
+    NextAnswers answers({zelk::kIdOk});
+    ModalScript script({[](QWidget* w) {
+        EXPECT_EQ(ById<QListWidget>(w, dlg137::kNameList)->count(), 0);
+        QTest::keyClick(w, Qt::Key_Escape);
+    }});
     dlg.DoModal();
-    ASSERT_EQ(script.BoxTexts().size(), 1);
-    EXPECT_TRUE(script.BoxTexts()[0].contains(QStringLiteral("无法读取")));
-    EXPECT_TRUE(script.BoxTexts()[0].contains(QString::fromStdString(DataFile().string())));
+    ASSERT_EQ(answers.Texts().size(), 1);
+    EXPECT_TRUE(answers.Texts()[0].contains(QStringLiteral("无法读取")));
+    EXPECT_TRUE(answers.Texts()[0].contains(QString::fromStdString(DataFile().string())));
     EXPECT_EQ(ReadFile(DataFile()), bytes);
 }
 
@@ -327,19 +329,18 @@ TEST_F(ReadDialog, AFailedWriteOfTheDeletionsIsReported) {
     StoreSets({"a", "b"});
     const std::string bytes = ReadFile(DataFile());
     CReadParamDlg dlg;
+    NextAnswers answers({zelk::kIdOk});
     ModalScript script({[this](QWidget* w) {
-                            ClickItem(ById<QListWidget>(w, dlg137::kNameList), 0);
-                            QTest::mouseClick(ById<QPushButton>(w, dlg137::kDeleteButton),
-                                              Qt::LeftButton);
-                            // The folder goes away before the dialog closes.
-                            fs::rename(UserDir(), Dir / "moved");
-                            QTest::keyClick(w, Qt::Key_Escape);
-                        },
-                        ModalScript::Answer()});
+        ClickItem(ById<QListWidget>(w, dlg137::kNameList), 0);
+        QTest::mouseClick(ById<QPushButton>(w, dlg137::kDeleteButton), Qt::LeftButton);
+        // The folder goes away before the dialog closes.
+        fs::rename(UserDir(), Dir / "moved");
+        QTest::keyClick(w, Qt::Key_Escape);
+    }});
     dlg.DoModal();
-    ASSERT_EQ(script.BoxTexts().size(), 1);
-    EXPECT_TRUE(script.BoxTexts()[0].contains(QStringLiteral("无法写入")));
-    EXPECT_TRUE(script.BoxTexts()[0].contains(QStringLiteral("删除的参数仍在文件中")));
+    ASSERT_EQ(answers.Texts().size(), 1);
+    EXPECT_TRUE(answers.Texts()[0].contains(QStringLiteral("无法写入")));
+    EXPECT_TRUE(answers.Texts()[0].contains(QStringLiteral("删除的参数仍在文件中")));
     EXPECT_EQ(ReadFile(Dir / "moved/ZELK.Oxd"), bytes);
 }
 
@@ -369,17 +370,18 @@ protected:
         return shown;
     }
 
-    // 保存计算参数 with the name typed and confirmed; then the given further steps.
-    void Save(const QString& name, std::vector<ModalScript::Step> after = {}) {
-        std::vector<ModalScript::Step> steps{[name](QWidget* w) {
+    // 保存计算参数 with the name typed and confirmed; the message boxes that follow get `answers`.
+    void Save(const QString& name, std::initializer_list<int> answers = {}) {
+        NextAnswers given(answers);
+        ModalScript script({[name](QWidget* w) {
             TypeText(ById<QLineEdit>(w, dlg138::kNameEdit), name);
             QTest::keyClick(ById<QLineEdit>(w, dlg138::kNameEdit), Qt::Key_Return);
-        }};
-        steps.insert(steps.end(), after.begin(), after.end());
-        ModalScript script(steps);
+        }});
         Click(dlg102::kSaveParametersButton);
-        Boxes = script.BoxTexts();
-        BoxButtons = script.BoxButtons();
+        Boxes = given.Texts();
+        BoxButtons.clear();
+        for (const zelk::AnsweredMessage& asked : given.Asked())
+            BoxButtons.append(asked.Buttons);
         Reactivate();
     }
     // Offscreen, a window is not made active again when a modal one over it closes.
@@ -387,16 +389,16 @@ protected:
         dlg_->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(dlg_));
     }
-    // 读入计算参数 with the name at `row` chosen and confirmed.
-    void Read(int row, std::vector<ModalScript::Step> after = {}) {
-        std::vector<ModalScript::Step> steps{[row](QWidget* w) {
+    // 读入计算参数 with the name at `row` chosen and confirmed; the message boxes that follow get
+    // `answers`.
+    void Read(int row, std::initializer_list<int> answers = {}) {
+        NextAnswers given(answers);
+        ModalScript script({[row](QWidget* w) {
             ClickItem(ById<QListWidget>(w, dlg137::kNameList), row);
             QTest::mouseClick(ById<QPushButton>(w, dlg137::kOkButton), Qt::LeftButton);
-        }};
-        steps.insert(steps.end(), after.begin(), after.end());
-        ModalScript script(steps);
+        }});
         Click(dlg102::kReadParametersButton);
-        Boxes = script.BoxTexts();
+        Boxes = given.Texts();
         Reactivate();
     }
 
@@ -419,7 +421,7 @@ protected:
     }
 
     QStringList Boxes;
-    QStringList BoxButtons;
+    QList<zelk::MessageButtons> BoxButtons;
 };
 
 TEST_F(MainDialogSets, SavedClearedAndReadBackShowsTheSameCalculation) {
@@ -468,12 +470,12 @@ TEST_F(MainDialogSets, WritingOverAStoredSetIsAsked) {
     Save("A");
     const std::string bytes = ReadFile(DataFile());
     TypeAndLeave(dlg102::kPsEdit, "6");
-    Save("A", {ModalScript::Answer(1)});
+    Save("A", {zelk::kIdNo});
     ASSERT_EQ(Boxes.size(), 1);
     EXPECT_EQ(Boxes[0], QStringLiteral("此名称已存在,是否覆盖?"));
-    EXPECT_EQ(BoxButtons[0], QStringLiteral("是(&Y)|否(&N)"));
+    EXPECT_EQ(BoxButtons[0], zelk::MessageButtons::YesNo);
     EXPECT_EQ(ReadFile(DataFile()), bytes) << "No leaves the file byte for byte";
-    Save("A", {ModalScript::Answer(0)});
+    Save("A", {zelk::kIdYes});
     EXPECT_NE(ReadFile(DataFile()), bytes);
     Save("a");
     EXPECT_TRUE(Boxes.isEmpty()) << "a and A are two names";
@@ -484,7 +486,7 @@ TEST_F(MainDialogSets, TwoGroupsSavedOverThreeLoadAsTwo) {
     TypeAndLeave(dlg102::kGroupCountEdit, "3");
     Save("s");
     TypeAndLeave(dlg102::kGroupCountEdit, "2");
-    Save("s", {ModalScript::Answer(0)});
+    Save("s", {zelk::kIdYes});
     Click(dlg102::kClearButton);
     Read(0);
     EXPECT_EQ(Edit(dlg102::kGroupCountEdit)->text(), "2");
@@ -497,7 +499,7 @@ TEST_F(MainDialogSets, ASaveOverARefusedFileWritesNothing) {
         fs::copy_file(fs::path(ZELK_STORAGE_FIXTURES) / (std::string(fixture) + ".Oxd"), DataFile(),
                       fs::copy_options::overwrite_existing);
         const std::string bytes = ReadFile(DataFile());
-        Save("new", {ModalScript::Answer()});
+        Save("new", {zelk::kIdOk});
         ASSERT_EQ(Boxes.size(), 1) << fixture;
         EXPECT_TRUE(Boxes[0].contains(QStringLiteral("无法读取"))) << fixture;
         EXPECT_TRUE(Boxes[0].contains(QStringLiteral("没有保存"))) << fixture;
@@ -524,7 +526,7 @@ TEST_F(MainDialogSets, AFailedSaveIsReported) {
     };
     for (const auto& c : cases) {
         c.Spoil();
-        Save("second", {ModalScript::Answer()});
+        Save("second", {zelk::kIdOk});
         ASSERT_EQ(Boxes.size(), 1) << c.Name;
         EXPECT_TRUE(Boxes[0].contains(QStringLiteral("无法写入"))) << c.Name;
         EXPECT_TRUE(Boxes[0].contains(QStringLiteral("参数没有保存"))) << c.Name;
@@ -540,7 +542,7 @@ TEST_F(MainDialogSets, ASaveOnAFullDiskIsReportedAndTheOldFileKept) {
     {
         // No file may grow beyond the old one's size: the new, bigger one cannot be written.
         const zelk::test::FileSizeLimit full(bytes.size());
-        Save("second", {ModalScript::Answer()});
+        Save("second", {zelk::kIdOk});
     }
     ASSERT_EQ(Boxes.size(), 1);
     EXPECT_TRUE(Boxes[0].contains(QStringLiteral("磁盘已满"))) << Boxes[0].toStdString();
@@ -559,7 +561,7 @@ TEST_F(MainDialogSets, AnIncompleteSetIsRefusedAndTheCalculationKept) {
     tree.WriteDataToOxdFile(DataFile().c_str());
     EnterThreeGroups();
     const QStringList before = Shown();
-    Read(0, {ModalScript::Answer()});
+    Read(0, {zelk::kIdOk});
     ASSERT_EQ(Boxes.size(), 1);
     EXPECT_TRUE(Boxes[0].contains(QStringLiteral("“s”"))) << Boxes[0].toStdString();
     EXPECT_TRUE(Boxes[0].contains(QStringLiteral("2\\功率因数"))) << Boxes[0].toStdString();
@@ -576,12 +578,11 @@ TEST_F(MainDialogSets, ASetThatCannotBeCalculatedLoadsAndCalculateSaysWhy) {
     Read(0);
     EXPECT_TRUE(Boxes.isEmpty());
     EXPECT_EQ(Edit(dlg102::kCosPhiEdit)->text(), "0");
-    ModalScript script({ModalScript::Answer()});
+    NextAnswers answers({zelk::kIdOk});
     Click(dlg102::kCalculateButton);
-    Reactivate();
-    ASSERT_EQ(script.BoxTexts().size(), 1);
-    EXPECT_TRUE(script.BoxTexts()[0].contains(QStringLiteral("功率因数")))
-        << script.BoxTexts()[0].toStdString();
+    ASSERT_EQ(answers.Texts().size(), 1);
+    EXPECT_TRUE(answers.Texts()[0].contains(QStringLiteral("功率因数")))
+        << answers.Texts()[0].toStdString();
 }
 
 }  // namespace

@@ -229,7 +229,7 @@ TEST_F(PrintWindow, AJobThatCannotStartIsReported) {
 TEST_F(PrintWindow, APdfThatCannotBeWrittenIsReportedWithItsName) {
     const QString pdf = dir_.filePath(QStringLiteral("no such folder/report.pdf"));
     ToPdf(pdf);
-    zelk::test::MessageBoxAnswerer answer;
+    zelk::test::NextAnswers answer;
     Run(ID_FILE_PRINT_DIRECT);
     QTest::qWait(20);
     EXPECT_EQ(answer.Texts(), QStringList{QStringLiteral("无法写入文件“%1”，打印的报表没有保存。")
