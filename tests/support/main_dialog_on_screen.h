@@ -19,6 +19,9 @@ protected:
             GTEST_SKIP() << missing.toStdString();
         BeforeDialog();
         MakeWindows(WithPrintWindow());
+        // As offscreen: the print window's tests set the calculation behind the dialog's fields.
+        if (WithPrintWindow())
+            return;
         dlg_->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(dlg_));
         ASSERT_TRUE(QTest::qWaitForWindowActive(dlg_));

@@ -15,6 +15,7 @@
 #include "output/zelk_view.h"
 #include "platform/command_actions.h"
 #include "res/resource_ids.h"
+#include "tests/support/main_dialog_on_screen.h"
 #include "tests/support/message_boxes.h"
 #include "tests/support/real_input.h"
 
@@ -23,35 +24,34 @@ namespace {
 using namespace zelk::res;
 using zelk::test::RealInput;
 
-class PreviewRealInput : public ::testing::Test {
+class PreviewRealInput : public zelk::test::MainDialogOnScreen {
 protected:
     void SetUp() override {
-        const QString missing = RealInput::Missing();
-        if (!missing.isEmpty())
-            GTEST_SKIP() << missing.toStdString();
-        zelk::JoinPrintWindow(frame_, dlg_);
+        MainDialogOnScreen::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         for (int j = 0; j < 200; ++j)  // four pages on A4
-            dlg_.AddGroup(std::make_unique<EquipmentGroup>(10.0 + j, 0.8, 0.9, 0, 0, 0, 0, 0));
-        dlg_.GroupCount = 200;
-        ASSERT_FALSE(dlg_.Calculate());
-        frame_.ShowReport();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&frame_));
-        ASSERT_TRUE(frame_.Commands().Run(ID_FILE_PRINT_PREVIEW));
-        ASSERT_EQ(frame_.Preview()->PageCount(), 4);
+            dlg_->AddGroup(std::make_unique<EquipmentGroup>(10.0 + j, 0.8, 0.9, 0, 0, 0, 0, 0));
+        dlg_->GroupCount = 200;
+        ASSERT_FALSE(dlg_->Calculate());
+        frame_->ShowReport();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(frame_));
+        ASSERT_TRUE(frame_->Commands().Run(ID_FILE_PRINT_PREVIEW));
+        ASSERT_EQ(frame_->Preview()->PageCount(), 4);
     }
+    bool WithPrintWindow() const override { return true; }
 
-    QString Message() { return zelk::test::ById<QLabel>(frame_.StatusBar(), ID_SEPARATOR)->text(); }
+    QString Message() {
+        return zelk::test::ById<QLabel>(frame_->StatusBar(), ID_SEPARATOR)->text();
+    }
     bool Previewing() {
-        auto* stack = qobject_cast<QStackedWidget*>(frame_.centralWidget());
-        return stack->currentWidget() == frame_.Preview();
+        auto* stack = qobject_cast<QStackedWidget*>(frame_->centralWidget());
+        return stack->currentWidget() == frame_->Preview();
     }
-
-    CLoadCalcDlg dlg_;
-    CMainFrame frame_{dlg_};
 };
 
 TEST_F(PreviewRealInput, KeysAndTheWheelTurnThePagesAndEscLeaves) {
-    CPreviewPages* pages = &frame_.Preview()->Pages();
+    CPreviewPages* pages = &frame_->Preview()->Pages();
     ASSERT_TRUE(QTest::qWaitFor([pages] { return QApplication::focusWidget() == pages; }))
         << "the pages have the focus";
     const auto shows = [this](const char* text) {
@@ -66,7 +66,7 @@ TEST_F(PreviewRealInput, KeysAndTheWheelTurnThePagesAndEscLeaves) {
     EXPECT_TRUE(shows("第 2 页")) << Message().toStdString();
     ASSERT_TRUE(RealInput::Key(QStringLiteral("Escape")));
     EXPECT_TRUE(QTest::qWaitFor([this] { return !Previewing(); }));
-    EXPECT_EQ(QApplication::focusWidget(), frame_.View());
+    EXPECT_EQ(QApplication::focusWidget(), frame_->View());
 }
 
 }  // namespace

@@ -12,7 +12,7 @@
 #include <QScrollBar>
 #include <QTest>
 
-#include "calc/load_calc_dlg.h"
+#include "calc/load_calculation.h"
 #include "output/report_geometry.h"
 #include "output/report_painter.h"
 
@@ -50,13 +50,13 @@ void PrintTo(const Scroll& s, std::ostream* os) {
 class ReportView : public ::testing::Test {
 protected:
     void SetUp() override {
-        dlg_.Groups.clear();
+        calc_.Groups.clear();
         for (int j = 0; j < 300; ++j) {
-            dlg_.AddGroup(std::make_unique<EquipmentGroup>(1.25 + 3.5 * j, 0.3 + 0.01 * (j % 60),
-                                                           0.55 + 0.007 * (j % 60), 0, 0, 0, 0, 0));
+            calc_.AddGroup(std::make_unique<EquipmentGroup>(
+                1.25 + 3.5 * j, 0.3 + 0.01 * (j % 60), 0.55 + 0.007 * (j % 60), 0, 0, 0, 0, 0));
         }
-        dlg_.GroupCount = 300;
-        ASSERT_FALSE(dlg_.Calculate());
+        calc_.GroupCount = 300;
+        ASSERT_FALSE(calc_.Calculate());
         view_.resize(420, 300);
         view_.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&view_));
@@ -81,12 +81,12 @@ protected:
         QPainter painter(&image);
         const QPointF origin(-view_.horizontalScrollBar()->value(),
                              -view_.verticalScrollBar()->value());
-        zelk::DrawReport(painter, dlg_, origin, QRectF(image.rect()));
+        zelk::DrawReport(painter, calc_, origin, QRectF(image.rect()));
         return image;
     }
 
-    CLoadCalcDlg dlg_;
-    CZelkView view_{dlg_};
+    LoadCalculation calc_;
+    CZelkView view_{calc_};
 };
 
 class ViewOnScreen : public ReportView, public ::testing::WithParamInterface<Scroll> {};
@@ -129,13 +129,13 @@ INSTANTIATE_TEST_SUITE_P(Scrolls, ViewOnScreen,
                          });
 
 TEST(ViewOnScreenFarDown, ShowsTheLastGroupsAndTheTotals) {
-    CLoadCalcDlg dlg;
-    dlg.Groups.clear();
+    LoadCalculation calc;
+    calc.Groups.clear();
     for (int j = 0; j < 2000; ++j)
-        dlg.AddGroup(std::make_unique<EquipmentGroup>(2.5 + j, 0.5, 0.8, 0, 0, 0, 0, 0));
-    dlg.GroupCount = 2000;
-    ASSERT_FALSE(dlg.Calculate());
-    CZelkView view(dlg);
+        calc.AddGroup(std::make_unique<EquipmentGroup>(2.5 + j, 0.5, 0.8, 0, 0, 0, 0, 0));
+    calc.GroupCount = 2000;
+    ASSERT_FALSE(calc.Calculate());
+    CZelkView view(calc);
     view.resize(700, 400);
     view.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
@@ -146,7 +146,7 @@ TEST(ViewOnScreenFarDown, ShowsTheLastGroupsAndTheTotals) {
     expected.fill(Qt::white);
     {
         QPainter painter(&expected);
-        zelk::DrawReport(painter, dlg, QPointF(0, -view.verticalScrollBar()->value()),
+        zelk::DrawReport(painter, calc, QPointF(0, -view.verticalScrollBar()->value()),
                          QRectF(expected.rect()));
     }
     EXPECT_TRUE(SameImage(shown, expected));
