@@ -37,7 +37,7 @@ struct AnsweredMessage {
 // unexpected box can never wait for a user who is not there. A later call adds its codes after
 // those not yet taken. Only the thread of the windows may use these.
 void SetNextMessageAnswers(const QList<int>& codes);
-// The boxes answered so since answering began, oldest first.
+// The boxes answered since answering began, oldest first.
 QList<AnsweredMessage> AnsweredMessages();
 // The end codes set and not yet taken.
 qsizetype PendingMessageAnswers();
