@@ -89,9 +89,8 @@ std::array<int, 4> InkBox(const QImage& image, const QRect& area) {
     return box;
 }
 
-// The numbers are laid out without shaping each text and start on whole pixels; each must stand
-// where drawText centres it, within the pixel that the rounding may move it, on every
-// resolution.
+// Each number stands where drawText centres it in its cell's box worked out from the report's
+// units, within a pixel, on every resolution.
 TEST(ReportPainter, NumbersStandWhereDrawTextCentresThem) {
     const Calculated calc(6);
     const ReportTotals totals = calc.Totals();
