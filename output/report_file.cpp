@@ -49,6 +49,9 @@ FileWriteFault WriteReportFile(const fs::path& path, std::string_view bytes) {
     const fs::path target = fs::weakly_canonical(path, ec);
     if (!ec && fs::is_regular_file(fs::status(target, ec)))
         return ReplaceRegularFile(target, bytes);
+    // Nothing has the name yet: the file is made new, and a failed write removes it again.
+    if (fs::symlink_status(path, ec).type() == fs::file_type::not_found)
+        return WriteNewFileDurably(path, bytes);
     return WriteInPlace(path, bytes);
 }
 

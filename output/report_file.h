@@ -13,8 +13,10 @@ namespace zelk {
 // written beside it (the link is followed, the file's permissions kept), so that a failure such
 // as a full disk leaves it as it was. Only where the folder refuses new files for want of
 // permission while the file itself may be written is an existing file written in place; a full
-// disk or any other failure to make the file beside it leaves the old file whole. A new file, a
-// device or a pipe is written in place. No fault when written, else the failed step and its errno.
+// disk or any other failure to make the file beside it leaves the old file whole. A new file is
+// created, written and flushed to the disk, and removed again when any of that fails, so that a
+// failed write leaves no file where there was none. A device or a pipe is written in place. No
+// fault when written, else the failed step and its errno.
 FileWriteFault WriteReportFile(const std::filesystem::path& path, std::string_view bytes);
 
 }  // namespace zelk

@@ -75,6 +75,19 @@ TEST_P(ListFileWriter, AFailedRenameIsNamedInTheReasonBehindTheUnchangedMessage)
     EXPECT_EQ(ReadFile(target), "old content");
 }
 
+TEST_P(ListFileWriter, AFullDiskLeavesNoFileWhereThereWasNone) {
+    const auto target = dir_ / "表.out";
+    ListFault fault;
+    {
+        zelk::test::FailingFileCalls failing(FileStep::Write, 1, ENOSPC);
+        fault = GetParam().Write(target, calc_);
+        ASSERT_TRUE(failing.Injected());
+    }
+    EXPECT_EQ(fault.Step, FileStep::Write);
+    EXPECT_NE(fault.Message.find("表.out”：磁盘已满"), std::string::npos) << fault.Message;
+    EXPECT_EQ(storage_test::FileNamesIn(dir_.Path), std::vector<std::string>{});
+}
+
 TEST_P(ListFileWriter, ReplacesAnExistingFile) {
     const auto target = dir_ / "表.out";
     storage_test::WriteFile(target, "old content");

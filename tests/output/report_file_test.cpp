@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "tests/support/failing_file_calls.h"
+#include "tests/support/file_faults.h"
 
 namespace {
 
@@ -200,6 +201,54 @@ TEST_F(TextReportFile, AFailedReplacementLeavesTheOldFileWhole) {
     EXPECT_EQ(WEXITSTATUS(status), 0) << "the write was reported as done";
     EXPECT_EQ(ReadAll(file), old);
     EXPECT_EQ(Names(dir_), std::vector<std::string>{"Zelkcal.txt"});
+}
+
+// A report under a new name: each step of its write failing in turn leaves no file of that name
+// (a new file is never renamed into place, so the faults of the rename are not among these).
+std::vector<zelk::test::FileFault> NewFileFaults() {
+    std::vector<zelk::test::FileFault> faults;
+    for (const zelk::test::FileFault& fault : zelk::test::kFileFaults)
+        if (fault.Step != zelk::FileStep::Rename)
+            faults.push_back(fault);
+    return faults;
+}
+
+class NewReportFileFault : public TextReportFile,
+                           public ::testing::WithParamInterface<zelk::test::FileFault> {};
+
+TEST_P(NewReportFileFault, LeavesNoFileOfThatNameAndTheNextWriteWorks) {
+    const fs::path report = dir_ / "Zelkcal.txt";
+    {
+        const zelk::test::InjectedFault injected(GetParam());
+        const zelk::FileWriteFault fault = zelk::WriteReportFile(report, kReport);
+        ASSERT_TRUE(injected.Injected()) << "the write never reached the step";
+        EXPECT_EQ(fault.Step, GetParam().Step);
+        EXPECT_EQ(fault.Errno, GetParam().Error);
+    }
+    EXPECT_EQ(Names(dir_), std::vector<std::string>{});
+    ASSERT_TRUE(Written(zelk::WriteReportFile(report, kReport)));
+    EXPECT_EQ(ReadAll(report), kReport);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryStep, NewReportFileFault, ::testing::ValuesIn(NewFileFaults()),
+                         zelk::test::FileFaultName);
+
+// The same with a real full disk: beyond a file-size limit, set in a child process.
+TEST_F(TextReportFile, AFailedWriteOfANewFileLeavesNoFile) {
+    const fs::path file = dir_ / "Zelkcal.txt";
+    const pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{500, 500};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        _exit(zelk::WriteReportFile(file, std::string(5000, 'n')) ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the write was reported as done";
+    EXPECT_EQ(Names(dir_), std::vector<std::string>{});
 }
 
 }  // namespace

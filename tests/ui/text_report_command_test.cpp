@@ -312,6 +312,20 @@ TEST_P(TextReportCommandFault, ShowsTheMessageKeepsTheOldReportAndGoesOn) {
               QByteArray::fromStdString(zelk::TextReport(*dlg_).Bytes));
 }
 
+// A new report on a full disk: the user is told, and no file of that name is left behind.
+TEST_F(TextReportCommand, AFailedNewReportLeavesNoFile) {
+    {
+        const zelk::test::InjectedFault fault(
+            {"WriteOnAFullDisk", zelk::FileStep::Write, 1, ENOSPC});
+        ModalWatcher watcher(SaveAs(dir_.path(), "Zelkcal.txt"));
+        ClickOutputFile();
+        ASSERT_TRUE(fault.Injected());
+        ASSERT_EQ(watcher.Boxes().size(), 1);
+        EXPECT_EQ(watcher.Boxes().back().Text, QStringLiteral("打开文件失败!"));
+    }
+    EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden), QStringList{});
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryStep, TextReportCommandFault,
                          ::testing::ValuesIn(zelk::test::kFileFaults), zelk::test::FileFaultName);
 
