@@ -31,20 +31,24 @@ std::vector<SuiteFile> ReadSuiteResources(const QString& root) {
     return files;
 }
 
-SuiteInstall InstallSuiteOnFirstStart(const QString& root) {
-    // Every later start finds the directory: it reads none of the carried files.
+SuiteInstall InstallOrRepairSuite(const QString& root) {
     const std::string directory = SuiteDirectory(kSystemDirectoryValue);
-    if (const std::optional<SuiteInstall> found = FoundSuiteDirectory(directory))
+    const std::optional<SuiteInstall> found = FoundSuiteDirectory(directory);
+    if (found == SuiteInstall::Failed)
         return *found;
+    // The carried files are small and built into the program; a later start reads of the
+    // installed ones only their sizes and the stamp, unless they differ.
     const std::vector<SuiteFile> files = ReadSuiteResources(root);
     // An empty system directory made now would keep a later build from ever installing its files.
     if (files.empty())
-        return SuiteInstall::NothingCarried;
+        return found ? *found : SuiteInstall::NothingCarried;
+    if (found)
+        return RepairSuite(directory, files);
     return InstallSuiteIfMissing(directory, files);
 }
 
 SuiteInstall InstallSuiteAtStart(const QString& root) {
-    const SuiteInstall outcome = InstallSuiteOnFirstStart(root);
+    const SuiteInstall outcome = InstallOrRepairSuite(root);
     if (outcome == SuiteInstall::Failed) {
         const QString directory =
             QString::fromStdString(HostPath(SuiteDirectory(kSystemDirectoryValue)));

@@ -1,5 +1,5 @@
 // The suite's files as the program carries them (Qt resources below ":/suite", from res/suite/),
-// and the first-start installation of them.
+// and their installation and repair at each start.
 #pragma once
 
 #include <vector>
@@ -18,16 +18,16 @@ std::vector<SuiteFile> ReadSuiteResources(
     const QString& root = QString::fromLatin1(kSuiteResourceRoot));
 
 // At start-up, before any window: installs the carried files (below root) into the system
-// directory (the registry's OlxSys, or "C:\Olx30") if it does not exist yet.
-SuiteInstall InstallSuiteOnFirstStart(
-    const QString& root = QString::fromLatin1(kSuiteResourceRoot));
+// directory (the registry's OlxSys, or "C:\Olx30") if it does not exist yet, else puts back the
+// missing ones and brings the help and the pages up to date (RepairSuite).
+SuiteInstall InstallOrRepairSuite(const QString& root = QString::fromLatin1(kSuiteResourceRoot));
 
 // The message shown when the first-start installation failed; %1 is the directory.
 inline constexpr const char* kSuiteInstallFailed =
     "无法建立系统目录%1，需用系数库、说明页和帮助暂不可用。下次启动时将再次安装。";
 
-// At start-up: InstallSuiteOnFirstStart, and when it fails a message that says so (the reason goes
-// to the log). The program goes on without the files either way.
+// At start-up: InstallOrRepairSuite, and when the first-start installation fails a message that
+// says so (the reason goes to the log, as does a failed repair). The program goes on either way.
 SuiteInstall InstallSuiteAtStart(const QString& root = QString::fromLatin1(kSuiteResourceRoot));
 
 }  // namespace zelk

@@ -321,7 +321,7 @@ TEST_F(Explanations, HelpBookWithoutTheTopicSaysSoAndShowsTheContents) {
 // with their contents: the files are carried under the names the program opens.
 TEST_F(Explanations, ShippedPagesAndHelpOpenFromAFreshInstallation) {
     fs::remove_all(System());
-    ASSERT_EQ(zelk::InstallSuiteOnFirstStart(), zelk::SuiteInstall::Installed);
+    ASSERT_EQ(zelk::InstallOrRepairSuite(), zelk::SuiteInstall::Installed);
     NextAnswers answerer;
     QStringList titles;
     QStringList firstLines;

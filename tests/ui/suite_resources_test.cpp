@@ -39,14 +39,32 @@ TEST(SuiteResources, FirstStartUsesTheSystemDirectory) {
     ScratchInstall dir;
     dir.NameDirectories(dir / "sys", "/elsewhere");
     const QString root = QStringLiteral(":/suite_fixture");
-    EXPECT_EQ(zelk::InstallSuiteOnFirstStart(root), zelk::SuiteInstall::Installed);
+    EXPECT_EQ(zelk::InstallOrRepairSuite(root), zelk::SuiteInstall::Installed);
     for (const zelk::SuiteFile& file : zelk::ReadSuiteResources(root)) {
         std::string place = file.Name.substr(1);
         std::replace(place.begin(), place.end(), '\\', '/');
         EXPECT_EQ(ReadFile(dir / "sys" / place), file.Bytes) << file.Name;
     }
     EXPECT_TRUE(std::filesystem::is_directory(dir / "sys"));
-    EXPECT_EQ(zelk::InstallSuiteOnFirstStart(root), zelk::SuiteInstall::Present);
+    EXPECT_EQ(zelk::InstallOrRepairSuite(root), zelk::SuiteInstall::Present);
+}
+
+// A later start puts back a carried file the user deleted, without a word, and leaves the data file
+// and the user's library as they are: deleting the whole directory is never needed.
+TEST(SuiteResources, ALaterStartPutsBackWhatIsMissing) {
+    ScratchInstall dir;
+    dir.NameDirectories(dir / "sys");
+    const QString root = QStringLiteral(":/suite_fixture");
+    ASSERT_EQ(zelk::InstallSuiteAtStart(root), zelk::SuiteInstall::Installed);
+    std::filesystem::remove(dir / "sys/Hlp/Olx30.Hlp");
+    storage_test::WriteFile(dir / "sys/Zaruza/Xyglsj.dat", "edited");
+    storage_test::WriteFile(dir / "sys/ZELK.Oxd", "sets");
+    zelk::test::NextAnswers none;
+    EXPECT_EQ(zelk::InstallSuiteAtStart(root), zelk::SuiteInstall::Repaired);
+    EXPECT_TRUE(none.Texts().isEmpty());
+    EXPECT_EQ(ReadFile(dir / "sys/Hlp/Olx30.Hlp"), "help\n");
+    EXPECT_EQ(ReadFile(dir / "sys/Zaruza/Xyglsj.dat"), "edited");
+    EXPECT_EQ(ReadFile(dir / "sys/ZELK.Oxd"), "sets");
 }
 
 // A build that carries no suite files yet makes no empty system directory, which would keep a
@@ -54,7 +72,7 @@ TEST(SuiteResources, FirstStartUsesTheSystemDirectory) {
 TEST(SuiteResources, NothingCarriedCreatesNothing) {
     ScratchInstall dir;
     dir.NameDirectories(dir / "sys");
-    EXPECT_EQ(zelk::InstallSuiteOnFirstStart(QStringLiteral(":/no_such_root")),
+    EXPECT_EQ(zelk::InstallOrRepairSuite(QStringLiteral(":/no_such_root")),
               zelk::SuiteInstall::NothingCarried);
     EXPECT_FALSE(std::filesystem::exists(dir / "sys"));
 }
