@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <fstream>
 #include <optional>
@@ -373,6 +374,21 @@ void AppendCell(std::string& line, std::string_view text, char delimiter) {
     line += text;
 }
 
+// An input as a field shows it (15 digits) where that text reads back as the very value; else
+// with the 16 or 17 digits that do. A list read back then holds the same groups, and its results
+// are the ones written beside them.
+std::string InputText(double value) {
+    std::string text = ShowDouble(value);
+    for (int digits = 16; digits <= 17 && ReadDoubleText(text) != value; ++digits) {
+        std::array<char, 32> buffer{};
+        const std::to_chars_result written =
+            std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
+                          std::chars_format::general, digits);
+        text.assign(buffer.data(), written.ptr);
+    }
+    return text;
+}
+
 }  // namespace
 
 double TanPhi(double cosPhi) {
@@ -473,9 +489,9 @@ std::string EquipmentListCsv(const LoadCalculation& calc, const ListFormat& form
     for (const std::unique_ptr<EquipmentGroup>& g : calc.Groups) {
         line.clear();
         AppendCell(line, ShowInteger(++number), delimiter);
-        AppendCell(line, ShowDouble(g->Ps), delimiter);
-        AppendCell(line, ShowDouble(g->Kx), delimiter);
-        AppendCell(line, ShowDouble(g->CosPhi), delimiter);
+        AppendCell(line, InputText(g->Ps), delimiter);
+        AppendCell(line, InputText(g->Kx), delimiter);
+        AppendCell(line, InputText(g->CosPhi), delimiter);
         for (double value : {TanPhi(g->CosPhi), g->Pjs, g->Qjs, g->Sjs, g->Ijs})
             AppendCell(line, FormatFixed2(value), delimiter);
         text += line + "\r\n";

@@ -250,6 +250,33 @@ TEST_P(ListRoundTrip, ReadBackAndWrittenAgainGivesTheSameBytes) {
     EXPECT_EQ(zelk::EquipmentListCsv(second, read.Format), written);
 }
 
+// Inputs that a field's 15 digits do not tell from their neighbours; the first lies above the
+// half hundredth that its 15 digits give, so that its results would round the other way.
+TEST_P(ListRoundTrip, InputsOfMoreThanFifteenDigitsReadBackAsTheVeryValues) {
+    const ListFormat& format = GetParam().Format;
+    const std::vector<EquipmentRow> rows = {{0.12500000000000003, 1, 1},
+                                            {100, 0.30000000000000004, 0.7000000000000001},
+                                            {33.333333333333336, 0.8, 0.8000000000000002}};
+    LoadCalculation first;
+    zelk::ReplaceGroups(first, rows);
+    ASSERT_FALSE(first.Calculate());
+    const std::string written = zelk::EquipmentListCsv(first, format);
+
+    const EquipmentList read = ParseEquipmentList(written);
+    ASSERT_FALSE(read.Fault) << read.Fault.Message;
+    ASSERT_EQ(read.Rows.size(), rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(read.Rows[i].Ps, rows[i].Ps);
+        EXPECT_EQ(read.Rows[i].Kx, rows[i].Kx);
+        EXPECT_EQ(read.Rows[i].CosPhi, rows[i].CosPhi);
+    }
+    LoadCalculation second;
+    zelk::ReplaceGroups(second, read.Rows);
+    ASSERT_FALSE(second.Calculate());
+    EXPECT_EQ(zelk::EquipmentListCsv(second, read.Format), written);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Forms, ListRoundTrip,
     ::testing::Values(RoundTripCase{"Utf8WithMarkAndCommas", {ListEncoding::Utf8Bom, ','}},
