@@ -1,5 +1,8 @@
 #include "lists/calc_command.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "calc/calculation_fault_text.h"
 #include "lists/equipment_list.h"
 #include "lists/load_table_xlsx.h"
@@ -119,6 +122,70 @@ void PrintTotals(const LoadCalculation& calc, std::ostream& out) {
         << "计算电流Ijs: " << FormatFixed2(totals.I) << " A\n";
 }
 
+namespace fs = std::filesystem;
+
+// Where a name leads: its symbolic links followed, also one to a file that does not exist yet,
+// and its folders resolved.
+fs::path ResolvedPath(const std::string& name) {
+    std::error_code ec;
+    fs::path path = fs::absolute(name, ec);
+    for (int hop = 0; hop < 40 && fs::is_symlink(path, ec); ++hop) {
+        const fs::path target = fs::read_symlink(path, ec);
+        if (ec)
+            break;
+        path = target.is_absolute() ? target : path.parent_path() / target;
+    }
+    const fs::path resolved = fs::weakly_canonical(path, ec);
+    return (ec ? path : resolved).lexically_normal();
+}
+
+// Whether two names lead to one file: the same file where both exist (a hard or a symbolic link
+// to it included), the same place where neither does yet.
+bool SameFile(const std::string& a, const std::string& b) {
+    std::error_code ec;
+    const bool aExists = fs::exists(a, ec);
+    const bool bExists = fs::exists(b, ec);
+    if (aExists && bExists) {
+        const bool same = fs::equivalent(a, b, ec);
+        return !ec && same;
+    }
+    return aExists == bExists && ResolvedPath(a) == ResolvedPath(b);
+}
+
+// Why the files of the arguments cannot all be written: an output that is the list, which it
+// would replace, or two outputs that are one file, of which only the last would be left. Empty
+// when every output is a file of its own.
+std::string SameFileProblem(const CalcOptions& options) {
+    struct NamedFile {
+        const char* Option;  // nullptr for the list
+        std::string Path;
+    };
+    std::vector<NamedFile> files = {{nullptr, options.List}};
+    const std::pair<const char*, const std::optional<std::string>*> outputs[] = {
+        {"--txt", &options.Txt},
+        {"--xlsx", &options.Xlsx},
+        {"--csv", &options.Csv},
+        {"--pdf", &options.Pdf}};
+    for (const auto& [option, path] : outputs)
+        if (*path)
+            files.push_back({option, **path});
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        for (std::size_t j = i + 1; j < files.size(); ++j) {
+            if (!SameFile(files[i].Path, files[j].Path))
+                continue;
+            const std::string second =
+                std::string("选项") + Quoted(files[j].Option) + "的文件" + Quoted(files[j].Path);
+            if (files[i].Option == nullptr)
+                return second + "就是设备表" + Quoted(files[i].Path) +
+                       "，写出它会覆盖设备表。请另选一个文件名。";
+            return std::string("选项") + Quoted(files[i].Option) + "的文件" +
+                   Quoted(files[i].Path) + "和" + second +
+                   "是同一个文件，只能留下其中一个。请为每个输出另选文件名。";
+        }
+    }
+    return {};
+}
+
 ListFault WriteTextReport(const std::string& path, const LoadCalculation& calc) {
     const TextReportBytes report = TextReport(calc);
     if (report.Fault) {
@@ -176,7 +243,8 @@ std::string HelpText() {
            ShowInteger(kMaxGroupCount) +
            " 行。\n"
            "\n"
-           "退出状态：0 成功；1 文件无法读取或写入；2 参数错误。\n";
+           "退出状态：0 成功；1 文件无法读取或写入；2 参数错误，或输出文件就是设备表\n"
+           "或另一个输出文件。\n";
 }
 
 std::string VersionText() {
@@ -185,6 +253,10 @@ std::string VersionText() {
 
 int RunCalc(const CalcOptions& options, std::ostream& out, std::ostream& err,
             const PdfWriter& writePdf) {
+    if (const std::string problem = SameFileProblem(options); !problem.empty()) {
+        err << "zelk: " << problem << "\n";
+        return kExitUsage;
+    }
     const EquipmentList list = ReadEquipmentList(options.List);
     if (list.Fault) {
         err << "zelk: " << list.Fault.Message << "\n";

@@ -52,7 +52,9 @@ using PdfWriter = std::function<ListFault(const LoadCalculation& calc, const std
 
 // Reads the list, calculates, prints the totals to `out` and writes the files asked for; every
 // failure goes to `err`, naming its file. kExitOk, or kExitFileFailed when anything failed (the
-// other files are still written).
+// other files are still written). kExitUsage, with nothing read or written, when an output is the
+// list itself or two outputs are one file (the files compared, not their names: a link to the
+// list counts as the list).
 int RunCalc(const CalcOptions& options, std::ostream& out, std::ostream& err,
             const PdfWriter& writePdf);
 

@@ -144,6 +144,19 @@ class CalcCommand(unittest.TestCase):
                                 all(w in line.split() for w in wanted) for line in lines),
                             f"group {i + 1}: {wanted}")
 
+    def test_an_output_over_the_list_is_refused(self):
+        shutil.copy(path("list.csv"), path("same.csv"))
+        with open(path("same.csv"), "rb") as f:
+            before = f.read()
+        os.makedirs(path("u"), exist_ok=True)
+        for option in ["--txt", "--xlsx", "--csv", "--pdf"]:
+            with self.subTest(option):
+                result = run("calc", path("same.csv"), option, path("u/../same.csv"))
+                self.assertEqual(result.returncode, 2, result.stderr)
+                self.assertIn("就是设备表", result.stderr)
+                with open(path("same.csv"), "rb") as f:
+                    self.assertEqual(f.read(), before)
+
     def test_exit_statuses(self):
         cases = [
             ("help", ["--help"], 0, ""),

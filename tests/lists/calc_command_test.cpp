@@ -1,5 +1,7 @@
 #include "lists/calc_command.h"
 
+#include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sstream>
 #include <string>
@@ -186,6 +188,82 @@ TEST_F(CalcRun, AFileThatCannotBeWrittenEndsWithStatusOneNamingItAndTheOthersAre
     EXPECT_NE(err_.str().find("无法写入文件“" + unwritable + "”"), std::string::npos) << err_.str();
     EXPECT_TRUE(std::filesystem::exists(dir_ / "l.csv"));
 }
+
+// An output that is the list, or two outputs that are one file, however they are named: refused
+// before anything is read or written.
+struct SameFileCase {
+    const char* Name;
+    // Made in the folder beside the list u/l.csv before the run: links, an existing output.
+    std::function<void(const std::filesystem::path& dir)> Make;
+    std::vector<std::string> Outputs;  // options and file names within the folder
+};
+
+void PrintTo(const SameFileCase& c, std::ostream* os) {
+    *os << c.Name;
+}
+
+class CalcRunSameFile : public CalcRun, public ::testing::WithParamInterface<SameFileCase> {};
+
+TEST_P(CalcRunSameFile, IsRefusedWithStatusTwoAndNothingIsWritten) {
+    const SameFileCase& c = GetParam();
+    const std::string list = "Ps,Kx,cosφ\n100,0.8,0.8\n";
+    std::filesystem::create_directory(dir_ / "u");
+    WriteFile(dir_ / "u" / "l.csv", list);
+    if (c.Make)
+        c.Make(dir_.Path);
+    const std::vector<std::string> before = storage_test::FileNamesIn(dir_.Path);
+    std::vector<std::string> args = {"calc", Path("u/l.csv")};
+    for (std::size_t i = 0; i < c.Outputs.size(); i += 2) {
+        args.push_back(c.Outputs[i]);
+        args.push_back(Path(c.Outputs[i + 1].c_str()));
+    }
+    EXPECT_EQ(Run(args), zelk::kExitUsage) << err_.str();
+    EXPECT_NE(err_.str().find(c.Outputs.size() == 2 ? "就是设备表" : "是同一个文件"),
+              std::string::npos)
+        << err_.str();
+    EXPECT_NE(err_.str().find(Path(c.Outputs.back().c_str())), std::string::npos) << err_.str();
+    EXPECT_EQ(out_.str(), "");
+    EXPECT_EQ(ReadFile(dir_ / "u" / "l.csv"), list);
+    EXPECT_EQ(storage_test::FileNamesIn(dir_.Path), before);
+    EXPECT_EQ(pdfPath_, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Outputs, CalcRunSameFile,
+    ::testing::Values(
+        SameFileCase{"TheTextReportOverTheList", {}, {"--txt", "u/l.csv"}},
+        SameFileCase{"TheTableOverTheList", {}, {"--xlsx", "u/l.csv"}},
+        SameFileCase{"TheCsvOverTheList", {}, {"--csv", "u/l.csv"}},
+        SameFileCase{"ThePdfOverTheList", {}, {"--pdf", "u/l.csv"}},
+        SameFileCase{"TheListByAnotherPath", {}, {"--txt", "u/../u/./l.csv"}},
+        SameFileCase{"AHardLinkToTheList",
+                     [](const std::filesystem::path& dir) {
+                         std::filesystem::create_hard_link(dir / "u" / "l.csv", dir / "h.csv");
+                     },
+                     {"--csv", "h.csv"}},
+        SameFileCase{"ASymbolicLinkToTheList",
+                     [](const std::filesystem::path& dir) {
+                         std::filesystem::create_symlink("u/l.csv", dir / "s.txt");
+                     },
+                     {"--txt", "s.txt"}},
+        SameFileCase{"TwoOutputsOfOneNewName", {}, {"--txt", "out.txt", "--pdf", "out.txt"}},
+        SameFileCase{"TwoOutputsOfOneNewNameByAnotherPath",
+                     {},
+                     {"--xlsx", "out.txt", "--csv", "u/../out.txt"}},
+        SameFileCase{"AnOutputAndALinkToItsNewName",
+                     [](const std::filesystem::path& dir) {
+                         std::filesystem::create_symlink("new.txt", dir / "link.txt");
+                     },
+                     {"--txt", "new.txt", "--csv", "link.txt"}},
+        SameFileCase{"TwoOutputsOfOneExistingFile",
+                     [](const std::filesystem::path& dir) {
+                         WriteFile(dir / "old.txt", "old");
+                         std::filesystem::create_hard_link(dir / "old.txt", dir / "also.txt");
+                     },
+                     {"--txt", "old.txt", "--pdf", "also.txt"}}),
+    [](const ::testing::TestParamInfo<SameFileCase>& info) {
+        return std::string(info.param.Name);
+    });
 
 TEST_F(CalcRun, ResultsBeyondTheNumbersEndWithStatusOne) {
     WriteFile(dir_ / "a.csv", "Ps,Kx,cosφ\n1e308,1,0.5\n");
