@@ -30,6 +30,24 @@ def run(*args):
     return subprocess.run([ZELK, *args], capture_output=True, text=True, env=env, timeout=120)
 
 
+def run_broken_platform(*args):
+    """Runs a copy of zelk whose qt.conf points Qt at a plugin folder without any platform, as on
+    an installation that lacks the offscreen plugin."""
+    folder = path("broken-qt")
+    os.makedirs(os.path.join(folder, "plugins"), exist_ok=True)
+    shutil.copy(ZELK, os.path.join(folder, "zelk"))
+    with open(os.path.join(folder, "qt.conf"), "w") as f:
+        f.write(f"[Paths]\nPlugins={os.path.join(folder, 'plugins')}\n")
+    here = os.path.dirname(os.path.abspath(ZELK))
+    env = {k: v for k, v in os.environ.items()
+           if k not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "QT_PLUGIN_PATH",
+                        "QT_QPA_PLATFORM_PLUGIN_PATH")}
+    env["LD_LIBRARY_PATH"] = os.pathsep.join(
+        [here, os.path.join(here, "..", "lib"), env.get("LD_LIBRARY_PATH", "")])
+    return subprocess.run([os.path.join(folder, "zelk"), *args], capture_output=True, text=True,
+                          env=env, timeout=120)
+
+
 def path(name):
     return os.path.join(SCRATCH, name)
 
@@ -156,6 +174,22 @@ class CalcCommand(unittest.TestCase):
                 self.assertIn("就是设备表", result.stderr)
                 with open(path("same.csv"), "rb") as f:
                     self.assertEqual(f.read(), before)
+
+    def test_a_pdf_that_cannot_be_written_names_its_cause(self):
+        result = run("calc", path("list.csv"), "--pdf", path("no/such/p.pdf"))
+        self.assertEqual(result.returncode, 1, result.stderr)
+        self.assertIn("p.pdf”：文件或文件夹不存在。", result.stderr)
+        self.assertIn("open: ", result.stderr)  # the step and its error code, for the log
+
+    def test_a_platform_that_cannot_be_loaded_ends_with_status_one(self):
+        result = run_broken_platform("calc", path("list.csv"), "--txt", path("broken.txt"),
+                                     "--pdf", path("broken.pdf"))
+        self.assertEqual(result.returncode, 1, result.stderr)
+        self.assertIn("无法写入文件“" + path("broken.pdf") + "”：无法加载Qt的offscreen平台插件",
+                      result.stderr)
+        self.assertIn("设备组数: " + str(GROUPS), result.stdout)
+        self.assertTrue(os.path.exists(path("broken.txt")))
+        self.assertFalse(os.path.exists(path("broken.pdf")))
 
     def test_exit_statuses(self):
         cases = [
