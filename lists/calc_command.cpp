@@ -1,6 +1,7 @@
 #include "lists/calc_command.h"
 
 #include <filesystem>
+#include <iostream>
 #include <system_error>
 
 #include "calc/calculation_fault_text.h"
@@ -9,6 +10,7 @@
 #include "output/report_file.h"
 #include "output/text_report.h"
 #include "platform/number_text.h"
+#include "storage/durable_file.h"
 
 #ifndef ZELK_VERSION
 #define ZELK_VERSION "0"
@@ -259,6 +261,9 @@ int RunCalc(const CalcOptions& options, std::ostream& out, std::ostream& err,
     }
     const EquipmentList list = ReadEquipmentList(options.List);
     if (list.Fault) {
+        if (list.Fault.Step != FileStep::None)
+            std::cerr << "zelk: equipment list " << options.List
+                      << " not read: " << list.Fault.Reason() << '\n';
         err << "zelk: " << list.Fault.Message << "\n";
         return kExitFileFailed;
     }
@@ -274,20 +279,24 @@ int RunCalc(const CalcOptions& options, std::ostream& out, std::ostream& err,
     PrintTotals(calc, out);
 
     int status = kExitOk;
-    const auto report = [&](const ListFault& fault) {
-        if (fault) {
-            err << "zelk: " << fault.Message << "\n";
-            status = kExitFileFailed;
-        }
+    // A failed file step goes to the log (what, the file, the step and its errno) before the
+    // user's message; the PDF's writer logs its own.
+    const auto report = [&](const char* logged, const std::string& path, const ListFault& fault) {
+        if (!fault)
+            return;
+        if (logged != nullptr && fault.Step != FileStep::None)
+            LogWriteFailure(logged, path, fault);
+        err << "zelk: " << fault.Message << "\n";
+        status = kExitFileFailed;
     };
     if (options.Txt)
-        report(WriteTextReport(*options.Txt, calc));
+        report("text report", *options.Txt, WriteTextReport(*options.Txt, calc));
     if (options.Csv)
-        report(WriteEquipmentList(*options.Csv, calc));
+        report("equipment list", *options.Csv, WriteEquipmentList(*options.Csv, calc));
     if (options.Xlsx)
-        report(WriteLoadTableXlsx(*options.Xlsx, calc));
-    if (options.Pdf)
-        report(writePdf(calc, *options.Pdf));
+        report("load table", *options.Xlsx, WriteLoadTableXlsx(*options.Xlsx, calc));
+    if (options.Pdf)  // the last: its writer may end the program when Qt cannot start
+        report(nullptr, *options.Pdf, writePdf(calc, *options.Pdf));
     return status;
 }
 

@@ -47,11 +47,13 @@ std::string HelpText();
 std::string VersionText();
 
 // Writes the printed report of `calc` as a PDF file. It needs the drawing of the windows' layer,
-// so the caller brings it.
+// so the caller brings it; it logs the step and errno of a failed write itself, as the print job
+// does.
 using PdfWriter = std::function<ListFault(const LoadCalculation& calc, const std::string& path)>;
 
 // Reads the list, calculates, prints the totals to `out` and writes the files asked for; every
-// failure goes to `err`, naming its file. kExitOk, or kExitFileFailed when anything failed (the
+// failure goes to `err`, naming its file, and a failed file step with its errno also to the log
+// (standard error). kExitOk, or kExitFileFailed when anything failed (the
 // other files are still written). kExitUsage, with nothing read or written, when an output is the
 // list itself or two outputs are one file (the files compared, not their names: a link to the
 // list counts as the list).

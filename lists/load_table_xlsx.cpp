@@ -170,8 +170,8 @@ lxw_error WriteWorkbook(const fs::path& file, const LoadCalculation& calc) {
 }
 
 // The workbook could not be made where only we write: a step of our scratch file failed.
-ListFault Unwritable(const fs::path& path, int error) {
-    return WriteFault(path.string(), FileWriteFailure(FileStep::Write, error));
+ListFault Unwritable(const fs::path& path, int error, FileStep step = FileStep::Write) {
+    return WriteFault(path.string(), FileWriteFailure(step, error));
 }
 
 }  // namespace
@@ -179,9 +179,10 @@ ListFault Unwritable(const fs::path& path, int error) {
 ListFault WriteLoadTableXlsx(const fs::path& path, const LoadCalculation& calc) {
     // The library writes the file itself; it is made in a folder of ours and then put in place
     // as a whole, so that a failure leaves an existing file as it was.
+    errno = 0;
     ScratchFolder scratch;
     if (scratch.Path.empty())
-        return Unwritable(path, errno);
+        return Unwritable(path, errno != 0 ? errno : EIO, FileStep::Open);
     const fs::path made = scratch.Path / "table.xlsx";
     errno = 0;
     if (WriteWorkbook(made, calc) != LXW_NO_ERROR)

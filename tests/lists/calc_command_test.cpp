@@ -1,14 +1,18 @@
 #include "lists/calc_command.h"
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
+#include <iostream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "lists/equipment_list.h"
 #include "output/text_report.h"
+#include "tests/support/failing_file_calls.h"
 #include "tests/support/scratch_files.h"
 
 namespace {
@@ -264,6 +268,70 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<SameFileCase>& info) {
         return std::string(info.param.Name);
     });
+
+// Standard error, where the log goes, captured while alive.
+class CapturedLog {
+public:
+    CapturedLog() : standardError_(std::cerr.rdbuf(log_.rdbuf())) {}
+    ~CapturedLog() { std::cerr.rdbuf(standardError_); }
+    CapturedLog(const CapturedLog&) = delete;
+    CapturedLog& operator=(const CapturedLog&) = delete;
+    std::string Text() const { return log_.str(); }
+
+private:
+    std::ostringstream log_;
+    std::streambuf* standardError_;
+};
+
+std::string Reason(const char* step, int error) {
+    return std::string(step) + ": " + std::strerror(error) + " (errno " + std::to_string(error) +
+           ")";
+}
+
+// Each output that fails on a full disk: the log names what it is, the file, the step and errno.
+struct LoggedOutput {
+    const char* Name;
+    const char* Option;
+    const char* FileName;
+    const char* What;  // as the log names it
+};
+
+void PrintTo(const LoggedOutput& c, std::ostream* os) {
+    *os << c.Name;
+}
+
+class CalcRunLog : public CalcRun, public ::testing::WithParamInterface<LoggedOutput> {};
+
+TEST_P(CalcRunLog, AFailedWriteLogsItsStepAndErrorCode) {
+    const LoggedOutput& c = GetParam();
+    WriteFile(dir_ / "a.csv", "Ps,Kx,cosφ\n1,1,1\n");
+    CapturedLog log;
+    {
+        zelk::test::FailingFileCalls failing(zelk::FileStep::Write, 1, ENOSPC);
+        EXPECT_EQ(Run({"calc", Path("a.csv"), c.Option, Path(c.FileName)}), zelk::kExitFileFailed);
+        ASSERT_TRUE(failing.Injected());
+    }
+    EXPECT_EQ(log.Text(), "zelk: " + std::string(c.What) + " " + Path(c.FileName) +
+                              " not written: " + Reason("write", ENOSPC) + "\n");
+    EXPECT_NE(err_.str().find(std::string(c.FileName) + "”：磁盘已满"), std::string::npos)
+        << err_.str();
+}
+
+INSTANTIATE_TEST_SUITE_P(Outputs, CalcRunLog,
+                         ::testing::Values(LoggedOutput{"TextReport", "--txt", "r.txt",
+                                                        "text report"},
+                                           LoggedOutput{"Csv", "--csv", "l.csv", "equipment list"},
+                                           LoggedOutput{"Xlsx", "--xlsx", "t.xlsx", "load table"}),
+                         [](const ::testing::TestParamInfo<LoggedOutput>& info) {
+                             return std::string(info.param.Name);
+                         });
+
+TEST_F(CalcRun, AListThatCannotBeOpenedLogsItsStepAndErrorCode) {
+    CapturedLog log;
+    EXPECT_EQ(Run({"calc", Path("missing.csv")}), zelk::kExitFileFailed);
+    EXPECT_EQ(log.Text(), "zelk: equipment list " + Path("missing.csv") +
+                              " not read: " + Reason("open", ENOENT) + "\n");
+}
 
 TEST_F(CalcRun, ResultsBeyondTheNumbersEndWithStatusOne) {
     WriteFile(dir_ / "a.csv", "Ps,Kx,cosφ\n1e308,1,0.5\n");

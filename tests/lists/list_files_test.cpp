@@ -95,6 +95,21 @@ TEST_P(ListFileWriter, ReplacesAnExistingFile) {
     EXPECT_NE(ReadFile(target), "old content");
 }
 
+// The table is made in a scratch folder first: when none can be made, the fault says so by its
+// step (the open) and error code, not as a write of the table.
+TEST(LoadTableXlsx, AScratchFolderThatCannotBeMadeIsNamedAsTheOpenThatFailed) {
+    ScratchDir dir;
+    LoadCalculation calc;
+    zelk::ReplaceGroups(calc, {{100, 0.8, 0.8}});
+    ASSERT_FALSE(calc.Calculate());
+    const storage_test::ScopedEnv tmpdir("TMPDIR", (dir / "missing").string());
+    const ListFault fault = zelk::WriteLoadTableXlsx(dir / "t.xlsx", calc);
+    EXPECT_EQ(fault.What, ListFault::Kind::Unwritable);
+    EXPECT_EQ(fault.Step, FileStep::Open);
+    EXPECT_NE(fault.Errno, 0);
+    EXPECT_EQ(storage_test::FileNamesIn(dir.Path), std::vector<std::string>{});
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Lists, ListFileWriter,
     ::testing::Values(WriterCase{"Csv",
