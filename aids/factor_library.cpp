@@ -204,7 +204,7 @@ LibraryFileError WriteFactorLibrary(const std::filesystem::path& path,
     LibraryBytes bytes = FormatFactorLibrary(entries);
     if (bytes.Error)
         return bytes.Error;
-    const FileWriteFault written = ReplaceFileAtomically(path, bytes.Bytes);
+    const FileWriteFault written = ReplaceWritableFile(path, bytes.Bytes);
     if (!written)
         return {};
     LogWriteFailure("demand-factor library", path, written);

@@ -87,8 +87,10 @@ LibraryBytes FormatFactorLibrary(const std::vector<FactorEntry>& entries);
 
 // Reads the file at a host path.
 FactorLibrary ReadFactorLibrary(const std::filesystem::path& path);
-// Makes the entries the file's whole content at a host path. The file is replaced atomically:
-// after a failure it is as it was.
+// Makes the entries the file's whole content at a host path (ReplaceWritableFile): replaced
+// atomically, so that after a failure it is as it was; a file the user may not write is refused
+// (Unwritable, EACCES) and stays; in a folder that takes no new files from the user a writable
+// file is written in place.
 LibraryFileError WriteFactorLibrary(const std::filesystem::path& path,
                                     const std::vector<FactorEntry>& entries);
 

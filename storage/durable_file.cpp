@@ -26,6 +26,7 @@ constexpr int kCloseOnExec = O_CLOEXEC;
 constexpr int kBinary = 0;
 #endif
 constexpr int kCreateNew = O_WRONLY | O_CREAT | O_EXCL | kCloseOnExec | kBinary;
+constexpr int kWriteInPlace = O_WRONLY | O_TRUNC | kCloseOnExec | kBinary;
 constexpr int kNewFileMode = 0666;  // narrowed by the umask, as fopen's files are
 
 class OperatingSystemCalls final : public FileCalls {
@@ -205,6 +206,29 @@ FileWriteFault ReplaceFileAtomically(const fs::path& path, std::string_view byte
     }
     FlushDirectory(target.parent_path());
     return {};
+}
+
+FileWriteFault ReplaceWritableFile(const fs::path& path, std::string_view bytes) {
+    const fs::path target = ResolvedTarget(path);
+    std::error_code error;
+    const bool exists = fs::exists(fs::status(target, error));
+#if defined(_WIN32)
+    constexpr int kWritable = 2;
+    const bool writable = !exists || _access(target.string().c_str(), kWritable) == 0;
+#else
+    const bool writable = !exists || access(target.c_str(), W_OK) == 0;
+#endif
+    if (!writable)
+        return FileWriteFailure(FileStep::Open, errno);
+    const FileWriteFault fault = ReplaceFileAtomically(target, bytes);
+    const bool folderRefuses =
+        fault.Step == FileStep::Open && (fault.Errno == EACCES || fault.Errno == EPERM);
+    if (!folderRefuses || !exists)
+        return fault;
+    const int fd = Calls().Open(target.string().c_str(), kWriteInPlace, 0);
+    if (fd < 0)
+        return FileWriteFailure(FileStep::Open, errno);
+    return WriteSyncClose(fd, bytes);
 }
 
 FileWriteFault MoveIntoPlace(const fs::path& from, const fs::path& to) {

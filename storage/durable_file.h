@@ -59,6 +59,14 @@ FileWriteFault WriteNewFileDurably(const std::filesystem::path& path, std::strin
 // file is left.
 FileWriteFault ReplaceFileAtomically(const std::filesystem::path& target, std::string_view bytes);
 
+// Replaces a file that the user edits and the program reads back, as the user's own rights allow:
+// a file the user may not write is refused (FileStep::Open with the error that says why, EACCES)
+// and stays as it is, though a rename beside it would ignore its mode; otherwise it is replaced
+// atomically (ReplaceFileAtomically). Only where the folder takes no new files from the user (the
+// file beside it refused with EACCES or EPERM, a shared installation) while the file itself is
+// writable, it is written in place: truncated, written, flushed and closed, not atomically.
+FileWriteFault ReplaceWritableFile(const std::filesystem::path& target, std::string_view bytes);
+
 // Renames a complete file or folder into its place through the same calls and flushes the folder
 // that holds it. Fails (FileStep::Rename) when a folder already holds the target name.
 FileWriteFault MoveIntoPlace(const std::filesystem::path& from, const std::filesystem::path& to);

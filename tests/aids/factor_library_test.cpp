@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/gbk_codec.h"
+#include "tests/support/child_process.h"
 #include "tests/support/file_size_limit.h"
 #include "tests/support/scratch_files.h"
 
@@ -232,6 +233,80 @@ TEST(FactorLibraryFile, WriteIntoAMissingFolderSaysSo) {
     EXPECT_EQ(error.Step, zelk::FileStep::Open) << "no file could be made beside it";
     EXPECT_EQ(zelk::LibraryFileMessage(error, "/x/Xyglsj.dat"), "没有找到 /x/Xyglsj.dat。");
 }
+
+// Whether the library is replaced follows the user's own rights on the file and on its folder
+// (the test runs as an unprivileged user, also under root): a file the user may not write stays
+// and the write says so, though a rename would ignore its mode; a writable file in a folder that
+// takes no new files from the user (a shared installation) is written in place.
+struct RightsCase {
+    const char* Name;
+    fs::perms Folder;
+    fs::perms File;
+    bool Written;  // else refused with EACCES at the open
+};
+
+constexpr fs::perms kAll = fs::perms::all;
+constexpr fs::perms kReadOnly =
+    fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+constexpr fs::perms kReadWrite =
+    kReadOnly | fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+constexpr fs::perms kNoNewFiles =
+    kReadOnly | fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec;
+
+const RightsCase kRightsCases[] = {
+    {"WritableFileInAWritableFolderIsReplaced", kAll, kReadWrite, true},
+    {"ReadOnlyFileInAWritableFolderStays", kAll, kReadOnly, false},
+    {"WritableFileInAReadOnlyFolderIsWrittenInPlace", kNoNewFiles, kReadWrite, true},
+    {"ReadOnlyFileInAReadOnlyFolderStays", kNoNewFiles, kReadOnly, false},
+};
+
+void PrintTo(const RightsCase& rights, std::ostream* os) {
+    *os << rights.Name;
+}
+
+class LibraryRights : public ::testing::TestWithParam<RightsCase> {};
+
+TEST_P(LibraryRights, DecideWhetherTheLibraryIsWritten) {
+    ScratchDir dir;
+    fs::permissions(dir.Path, kNoNewFiles);
+    const fs::path folder = dir / "Zaruza";
+    fs::create_directory(folder);
+    const fs::path path = folder / "Xyglsj.dat";
+    const std::string old = Gbk("电焊机组    0.3-0.4    0.50\r\n");
+    const std::vector<FactorEntry> entries = {{"冷冻机", "0.85-0.9", "0.80"}};
+    WriteFile(path, old);
+    fs::permissions(path, GetParam().File);
+    fs::permissions(folder, GetParam().Folder);
+    const int result = zelk::test::RunInChild(
+        [&] {
+            const LibraryFileError error = zelk::WriteFactorLibrary(path, entries);
+            if (!error)
+                return 0;
+            const bool refused = error.What == zelk::LibraryFileFaultKind::Unwritable &&
+                                 error.Step == zelk::FileStep::Open && error.Errno == EACCES;
+            return refused && zelk::LibraryFileMessage(error, "/x/Xyglsj.dat") ==
+                                  "拒绝访问 /x/Xyglsj.dat。"
+                       ? 1
+                       : 2;
+        },
+        zelk::test::ChildUser::Unprivileged);
+    fs::permissions(folder, kAll);
+    fs::permissions(path, kReadWrite);
+    ASSERT_NE(result, zelk::test::kNoUnprivilegedUser) << "cannot run as an unprivileged user";
+    if (GetParam().Written) {
+        EXPECT_EQ(result, 0);
+        EXPECT_EQ(zelk::ReadFactorLibrary(path).Entries, entries);
+    } else {
+        EXPECT_EQ(result, 1) << "not refused with the file-error message";
+        EXPECT_EQ(ReadFile(path), old);
+    }
+    EXPECT_EQ(storage_test::FileNamesIn(folder), std::vector<std::string>{"Xyglsj.dat"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LibraryRights, ::testing::ValuesIn(kRightsCases),
+                         [](const ::testing::TestParamInfo<RightsCase>& info) {
+                             return std::string(info.param.Name);
+                         });
 
 struct CauseCase {
     const char* name;
