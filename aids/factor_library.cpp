@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
+#include <fcntl.h>
 #include <memory>
+#include <sys/stat.h>
 #include <system_error>
+#include <unistd.h>
 
 #include "platform/gbk_codec.h"
 #include "platform/number_text.h"
@@ -78,6 +80,12 @@ std::size_t LineOf(std::string_view bytes, std::size_t offset) {
     return static_cast<std::size_t>(std::count(before.begin(), before.end(), '\n')) + 1;
 }
 
+// Closes the file it holds at the end of its scope.
+struct OpenFile {
+    ~OpenFile() { close(Fd); }
+    int Fd;
+};
+
 // The UTF-8 character that begins at offset.
 std::string CharacterAt(std::string_view utf8, std::size_t offset) {
     std::size_t end = offset + 1;
@@ -86,9 +94,36 @@ std::string CharacterAt(std::string_view utf8, std::size_t offset) {
     return std::string(utf8.substr(offset, end - offset));
 }
 
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
+// The whole content of a regular file. The file is opened without waiting (a pipe's open would
+// wait for a writer for ever) and looked at before anything is read.
+LibraryFileError ReadRegularFile(const std::filesystem::path& path, std::string& bytes) {
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return LibraryFileError::OfFile(LibraryFileFaultKind::Unreadable, FileStep::Open, errno);
+    const OpenFile file{fd};
+    struct stat status {};
+    if (fstat(fd, &status) != 0)
+        return LibraryFileError::OfFile(LibraryFileFaultKind::Unreadable, FileStep::Open, errno);
+    // A folder is refused as reading it would be, as every file error words it.
+    if (S_ISDIR(status.st_mode))
+        return LibraryFileError::OfFile(LibraryFileFaultKind::Unreadable, FileStep::Read, EISDIR);
+    if (!S_ISREG(status.st_mode))
+        return LibraryFileError::OfFile(LibraryFileFaultKind::NotAFile, FileStep::Open, 0);
+    char buffer[65536];
+    for (;;) {
+        const ssize_t got = read(fd, buffer, sizeof buffer);
+        if (got == 0)
+            return {};
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            bytes.clear();
+            return LibraryFileError::OfFile(LibraryFileFaultKind::Unreadable, FileStep::Read,
+                                            errno);
+        }
+        bytes.append(buffer, static_cast<std::size_t>(got));
+    }
+}
 
 }  // namespace
 
@@ -132,6 +167,8 @@ std::string LibraryFileMessage(const LibraryFileError& error, std::string_view p
         case LibraryFileFaultKind::NotGbk:
             return Replaced(Replaced("无法写入 %1：字符“%2”无法以 GBK 编码保存。", "%1", path),
                             "%2", error.Character);
+        case LibraryFileFaultKind::NotAFile:
+            return Replaced("无法读取 %1：它已损坏，或不是需用系数库文件。", "%1", path);
         case LibraryFileFaultKind::Unreadable:
         case LibraryFileFaultKind::Unwritable:
             break;
@@ -180,20 +217,9 @@ LibraryBytes FormatFactorLibrary(const std::vector<FactorEntry>& entries) {
 
 FactorLibrary ReadFactorLibrary(const std::filesystem::path& path) {
     FactorLibrary library;
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.string().c_str(), "rb"));
-    if (!file) {
-        library.Error =
-            LibraryFileError::OfFile(LibraryFileFaultKind::Unreadable, FileStep::Open, errno);
-        return library;
-    }
     std::string bytes;
-    char buffer[65536];
-    std::size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file.get())) > 0)
-        bytes.append(buffer, got);
-    if (std::ferror(file.get())) {
-        library.Error =
-            LibraryFileError::OfFile(LibraryFileFaultKind::Unreadable, FileStep::Read, errno);
+    if (const LibraryFileError error = ReadRegularFile(path, bytes)) {
+        library.Error = error;
         return library;
     }
     return ParseFactorLibrary(bytes);

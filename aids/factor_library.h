@@ -47,6 +47,7 @@ enum class LibraryFileFaultKind {
     NotText,     // bytes that are no GBK text (Offset, Line)
     NotGbk,      // a character that GBK cannot hold (Offset, Character)
     Unwritable,  // the file could not be replaced (the durable write's Step, with Errno)
+    NotAFile,    // no regular file nor folder (a pipe, a device): damaged, or no library at all
 };
 
 // Message stays empty: the user's sentence names the path as the user knows it, which the reader
@@ -85,7 +86,9 @@ struct LibraryBytes {
 };
 LibraryBytes FormatFactorLibrary(const std::vector<FactorEntry>& entries);
 
-// Reads the file at a host path.
+// Reads the file at a host path. Only a regular file is read: anything else (a pipe, whose open
+// would wait for a writer, a device) is refused as NotAFile without waiting; a folder cannot be
+// read (Unreadable, EISDIR).
 FactorLibrary ReadFactorLibrary(const std::filesystem::path& path);
 // Makes the entries the file's whole content at a host path (ReplaceWritableFile): replaced
 // atomically, so that after a failure it is as it was; a file the user may not write is refused

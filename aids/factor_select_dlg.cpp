@@ -117,7 +117,8 @@ bool CFactorSelectDlg::LoadLibrary() {
 
 void CFactorSelectDlg::ShowFileError(const zelk::LibraryFileError& error, const std::string& path) {
     // A failed write has been logged by the writer; a failed read is logged here.
-    if (error.What == zelk::LibraryFileFaultKind::Unreadable)
+    if (error.What == zelk::LibraryFileFaultKind::Unreadable ||
+        error.What == zelk::LibraryFileFaultKind::NotAFile)
         std::cerr << "zelk: demand-factor library " << path << " not read: " << error.Reason()
                   << '\n';
     // Before the dialog is shown the message belongs to the window it was opened from.

@@ -1,8 +1,9 @@
 #include "explain/page_file.h"
 
 #include <cerrno>
-#include <cstdio>
-#include <memory>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "explain/rtf_reader.h"
 #include "res/resource_ids.h"
@@ -13,13 +14,16 @@
 namespace zelk {
 namespace {
 
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
+// Closes the file it holds at the end of its scope.
+struct OpenFile {
+    ~OpenFile() { close(Fd); }
+    int Fd;
 };
 
 constexpr const char* kTooLarge = "%1 太大，不是可以显示的文件。";
 constexpr const char* kNotRtf = "%1 不是 RTF 格式的文件，无法显示。";
 constexpr const char* kNotGbk = "%1 中有不是 GBK 编码的字节，无法显示。";
+constexpr const char* kNotAFile = "%1 已损坏，或不是可以显示的文件。";
 
 std::string WithPath(std::string_view text, std::string_view path) {
     std::string message(text);
@@ -61,32 +65,53 @@ std::string PageFileMessage(const PageFileError& error, std::string_view path) {
             return WithPath(kNotRtf, path);
         case PageFileFaultKind::NotText:
             return WithPath(kNotGbk, path);
+        case PageFileFaultKind::NotAFile:
+            return WithPath(kNotAFile, path);
     }
     return {};
 }
 
 PageFile ReadPageFile(const std::filesystem::path& path, std::size_t maxBytes) {
     PageFile page;
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.string().c_str(), "rb"));
-    if (!file) {
+    // Opened without waiting: a pipe's open would wait for a writer for ever.
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
         page.Error = PageFileError::Of(PageFileFaultKind::Unreadable, FileStep::Open, errno);
         return page;
     }
+    const OpenFile file{fd};
+    struct stat status {};
+    if (fstat(fd, &status) != 0) {
+        page.Error = PageFileError::Of(PageFileFaultKind::Unreadable, FileStep::Open, errno);
+        return page;
+    }
+    if (S_ISDIR(status.st_mode)) {
+        page.Error = PageFileError::Of(PageFileFaultKind::Unreadable, FileStep::Read, EISDIR);
+        return page;
+    }
+    if (!S_ISREG(status.st_mode)) {
+        page.Error = PageFileError::Of(PageFileFaultKind::NotAFile, FileStep::Open);
+        return page;
+    }
     char buffer[65536];
-    std::size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) {
-        if (page.Bytes.size() + got > maxBytes) {
+    for (;;) {
+        const ssize_t got = read(fd, buffer, sizeof buffer);
+        if (got == 0)
+            return page;
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            page.Bytes.clear();
+            page.Error = PageFileError::Of(PageFileFaultKind::Unreadable, FileStep::Read, errno);
+            return page;
+        }
+        if (page.Bytes.size() + static_cast<std::size_t>(got) > maxBytes) {
             page.Bytes.clear();
             page.Error = PageFileError::Of(PageFileFaultKind::TooLarge);
             return page;
         }
-        page.Bytes.append(buffer, got);
+        page.Bytes.append(buffer, static_cast<std::size_t>(got));
     }
-    if (std::ferror(file.get())) {
-        page.Bytes.clear();
-        page.Error = PageFileError::Of(PageFileFaultKind::Unreadable, FileStep::Read, errno);
-    }
-    return page;
 }
 
 ExplanationPage ReadExplanationPage(const std::filesystem::path& path) {

@@ -25,6 +25,7 @@ enum class PageFileFaultKind {
     TooLarge,    // larger than any page or book
     NotRtf,      // a page whose bytes are no RTF
     NotText,     // a book whose bytes are no GBK text
+    NotAFile,    // no regular file nor folder (a pipe, a device): damaged, or no page at all
 };
 
 // Message stays empty: PageFileMessage words it with the path as the user knows it.
@@ -46,7 +47,9 @@ struct PageFile {
     PageFileError Error;
 };
 
-// The whole file at a host path; more than maxBytes fails (TooLarge) without reading on.
+// The whole file at a host path; more than maxBytes fails (TooLarge) without reading on. Only a
+// regular file is read: anything else (a pipe, whose open would wait for a writer, a device) is
+// refused as NotAFile without waiting; a folder cannot be read (Unreadable, EISDIR).
 PageFile ReadPageFile(const std::filesystem::path& path, std::size_t maxBytes = kMaxPageFileBytes);
 
 struct ExplanationPage {

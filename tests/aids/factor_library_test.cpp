@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <gtest/gtest.h>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 #include "platform/gbk_codec.h"
@@ -307,6 +308,34 @@ INSTANTIATE_TEST_SUITE_P(Cases, LibraryRights, ::testing::ValuesIn(kRightsCases)
                          [](const ::testing::TestParamInfo<RightsCase>& info) {
                              return std::string(info.param.Name);
                          });
+
+// A pipe at the library's place would keep the open waiting for a writer for ever (the window
+// frozen); it is refused at once as no library. The read runs in a child that a time limit ends.
+TEST(FactorLibraryFile, APipeIsRefusedWithoutWaiting) {
+    ScratchDir dir;
+    const fs::path path = dir / "Xyglsj.dat";
+    ASSERT_EQ(mkfifo(path.c_str(), 0644), 0);
+    const int result = zelk::test::RunInChild(
+        [&] {
+            const zelk::FactorLibrary library = zelk::ReadFactorLibrary(path);
+            return library.Error.What == zelk::LibraryFileFaultKind::NotAFile &&
+                           library.Entries.empty() &&
+                           zelk::LibraryFileMessage(library.Error, "/x/Xyglsj.dat") ==
+                               "无法读取 /x/Xyglsj.dat：它已损坏，或不是需用系数库文件。"
+                       ? 0
+                       : 1;
+        },
+        zelk::test::ChildUser::Same, 5);
+    EXPECT_NE(result, zelk::test::kChildDidNotEnd) << "the read waits on the pipe";
+    EXPECT_EQ(result, 0);
+}
+
+// A device is no library either, even one that reads as empty.
+TEST(FactorLibraryFile, ADeviceIsRefused) {
+    const zelk::FactorLibrary library = zelk::ReadFactorLibrary("/dev/null");
+    EXPECT_EQ(library.Error.What, zelk::LibraryFileFaultKind::NotAFile);
+    EXPECT_NE(library.Error.Reason(), "");
+}
 
 struct CauseCase {
     const char* name;

@@ -1,8 +1,14 @@
 #include "explain/help_book.h"
 
 #include <cerrno>
+#include <functional>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <utility>
+#include <vector>
 
+#include "explain/page_file.h"
+#include "tests/support/child_process.h"
 #include "tests/support/scratch_files.h"
 
 namespace {
@@ -104,7 +110,9 @@ INSTANTIATE_TEST_SUITE_P(
         MessageCase{"TooLarge", zelk::PageFileError::Of(Kind::TooLarge),
                     "/s/Image/Rljs.RTF 太大，不是可以显示的文件。"},
         MessageCase{"NotRtf", zelk::PageFileError::Of(Kind::NotRtf),
-                    "/s/Image/Rljs.RTF 不是 RTF 格式的文件，无法显示。"}),
+                    "/s/Image/Rljs.RTF 不是 RTF 格式的文件，无法显示。"},
+        MessageCase{"NotAFile", zelk::PageFileError::Of(Kind::NotAFile, FileStep::Open),
+                    "/s/Image/Rljs.RTF 已损坏，或不是可以显示的文件。"}),
     [](const testing::TestParamInfo<MessageCase>& info) { return std::string(info.param.Name); });
 
 TEST(PageFile, ReadsWholeFilesUpToTheirLimit) {
@@ -118,6 +126,30 @@ TEST(PageFile, ReadsWholeFilesUpToTheirLimit) {
     EXPECT_EQ(missing.Error.What, Kind::Unreadable);
     EXPECT_EQ(missing.Error.Step, FileStep::Open);
     EXPECT_EQ(missing.Error.Errno, ENOENT);
+}
+
+// A pipe at a page's or the help book's place would keep the open waiting for a writer for ever
+// (the window frozen), and a device may read on for ever: only regular files are read. Each read
+// runs in a child that a time limit ends.
+TEST(PageFile, OnlyRegularFilesAreRead) {
+    ScratchDir dir;
+    ASSERT_EQ(mkfifo((dir / "Rljs.RTF").c_str(), 0644), 0);
+    ASSERT_EQ(mkfifo((dir / "Olx30.Hlp").c_str(), 0644), 0);
+    const std::vector<std::pair<const char*, std::function<zelk::PageFileError()>>> readers = {
+        {"page", [&] { return zelk::ReadExplanationPage(dir / "Rljs.RTF").Error; }},
+        {"help book", [&] { return zelk::ReadHelpBook(dir / "Olx30.Hlp").Error; }},
+        {"device", [&] { return zelk::ReadPageFile("/dev/null").Error; }},
+    };
+    for (const auto& [name, read] : readers) {
+        const int result = zelk::test::RunInChild(
+            [&] {
+                const zelk::PageFileError error = read();
+                return error.What == Kind::NotAFile && error.Step == FileStep::Open ? 0 : 1;
+            },
+            zelk::test::ChildUser::Same, 5);
+        EXPECT_NE(result, zelk::test::kChildDidNotEnd) << name << ": the read waits";
+        EXPECT_EQ(result, 0) << name;
+    }
 }
 
 TEST(PageFile, DamagedPageIsShownAsFarAsItReads) {
