@@ -7,6 +7,7 @@
 #include "storage/durable_file.h"
 #include "storage/host_path.h"
 #include "storage/oxlin_dp_data.h"
+#include "storage/regular_file.h"
 
 #if !defined(_WIN32)
 #include <fcntl.h>
@@ -30,11 +31,13 @@ DataFileLock::~DataFileLock() = default;
 DataFileLock::DataFileLock(const fs::path& hostPath, std::chrono::milliseconds patience) {
     // Never removed: a lock file deleted while another process waits on it would give two
     // holders of two different files.
-    fd_ = open(LockPathOf(hostPath).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-    if (fd_ < 0) {
-        failure_ = {DataFileFaultKind::NotLocked, FileStep::Open, errno, {}};
+    // Only a regular file: a FIFO in its place would block the open for good.
+    const RegularFileOpen lockFile = OpenRegularFile(LockPathOf(hostPath), O_RDWR | O_CREAT, 0666);
+    if (lockFile.Fault) {
+        failure_ = FaultFrom(DataFileFaultKind::NotLocked, lockFile.Fault);
         return;
     }
+    fd_ = lockFile.Fd;
     const auto deadline = std::chrono::steady_clock::now() + patience;
     while (flock(fd_, LOCK_EX | LOCK_NB) != 0) {
         const int error = errno;

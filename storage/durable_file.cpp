@@ -189,12 +189,16 @@ FileWriteFault WriteNewFileDurably(const fs::path& path, std::string_view bytes)
 
 FileWriteFault ReplaceFileAtomically(const fs::path& path, std::string_view bytes) {
     const fs::path target = ResolvedTarget(path);
+    std::error_code error;
+    const fs::file_status old = fs::status(target, error);
+    // Only a regular file is replaced: a folder, a FIFO, a device or a socket under the target's
+    // name is left as it is.
+    if (fs::exists(old) && !fs::is_regular_file(old))
+        return FileWriteFailure(FileStep::Open, fs::is_directory(old) ? EISDIR : EINVAL);
     fs::path temporary;
     const int fd = CreateTemporaryBeside(target, temporary);
     if (fd < 0)
         return FileWriteFailure(FileStep::Open, errno);
-    std::error_code error;
-    const fs::file_status old = fs::status(target, error);
     if (fs::is_regular_file(old))
         fs::permissions(temporary, old.permissions(), error);
     FileWriteFault fault = WriteSyncClose(fd, bytes);

@@ -54,9 +54,10 @@ FileWriteFault WriteNewFileDurably(const std::filesystem::path& path, std::strin
 // Makes the bytes the whole content of target: they go to a new file beside it, which is made
 // durable and then renamed over it, so that the target is at every moment the old file or the new
 // one. A symbolic link is followed (the file it names is replaced, the link stays) and an existing
-// file's permissions are kept. A failure at FileStep::Open means that no file could be made beside
-// the target and nothing was touched; after any failure the target is as it was and no temporary
-// file is left.
+// file's permissions are kept. A target that exists but is no regular file (a folder: EISDIR; a
+// FIFO, a device, a socket: EINVAL) is refused at FileStep::Open and never opened. A failure at
+// FileStep::Open means that nothing was touched: no file could be made beside the target, or the
+// target is refused; after any failure the target is as it was and no temporary file is left.
 FileWriteFault ReplaceFileAtomically(const std::filesystem::path& target, std::string_view bytes);
 
 // Replaces a file that the user edits and the program reads back, as the user's own rights allow:

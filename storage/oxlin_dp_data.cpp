@@ -5,18 +5,16 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <filesystem>
 #include <limits>
 #include <new>
 #include <optional>
 #include <string_view>
-#include <sys/stat.h>
 #include <system_error>
-#include <unistd.h>
 
 #include "storage/durable_file.h"
 #include "storage/host_path.h"
+#include "storage/regular_file.h"
 
 // How deep a node lies in its tree: kept by the node, set only where a child is attached.
 struct OxlinDpDepth {
@@ -368,53 +366,6 @@ bool TakeRecord(COxlinDpData& node, RecordReader& in, int depthLeft) {
     return true;
 }
 
-// ---- Files ----
-
-struct FileBytes {
-    std::unique_ptr<unsigned char[]> Data;  // not initialised beyond Size
-    std::size_t Size = 0;
-    std::size_t Capacity = 0;
-
-    void Grow(std::size_t capacity) {
-        auto bigger = std::make_unique_for_overwrite<unsigned char[]>(capacity);
-        if (Size > 0)
-            std::memcpy(bigger.get(), Data.get(), Size);
-        Data = std::move(bigger);
-        Capacity = capacity;
-    }
-};
-
-// The whole file, or nullopt when it cannot be read or is longer than maxLength. Read in one go
-// into a buffer of the size the file has (one byte more, to see its end), grown only if the file
-// grows meanwhile.
-std::optional<FileBytes> ReadWholeFile(const std::string& path, std::size_t maxLength) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return std::nullopt;
-    struct stat status {};
-    const bool sized = ::fstat(fd, &status) == 0 && status.st_size >= 0 &&
-                       static_cast<std::uintmax_t>(status.st_size) <= maxLength;
-    FileBytes file;
-    file.Grow(sized ? static_cast<std::size_t>(status.st_size) + 1 : 8192);
-    bool complete = false;
-    while (file.Size <= maxLength) {
-        if (file.Size == file.Capacity)
-            file.Grow(file.Capacity * 2);
-        const ssize_t got = ::read(fd, file.Data.get() + file.Size, file.Capacity - file.Size);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0) {
-            complete = got == 0;
-            break;
-        }
-        file.Size += static_cast<std::size_t>(got);
-    }
-    ::close(fd);
-    if (!complete || file.Size > maxLength)
-        return std::nullopt;
-    return file;
-}
-
 }  // namespace
 
 COxlinDpData::COxlinDpData() = default;
@@ -619,16 +570,19 @@ int16_t COxlinDpData::ReadDataFromOxdFile(const char* path) {
     if (path == nullptr)
         return 0;
     const std::size_t maxLength = kHeaderLength + std::numeric_limits<int32_t>::max();
-    std::optional<FileBytes> file = ReadWholeFile(zelk::HostPath(path), maxLength);
+    // Only a regular file is read: a FIFO in its place would block the reader for good.
+    zelk::RegularFileBytes file = zelk::ReadRegularFile(zelk::HostPath(path), maxLength);
+    if (file.Fault)
+        errno = file.Fault.Errno;
     // A file of exactly the header holds no tree.
-    if (!file || file->Size <= kHeaderLength)
+    if (file.Fault || file.Size <= kHeaderLength)
         return 0;
-    unsigned char* const bytes = file->Data.get();
+    unsigned char* const bytes = file.Data.get();
     ScrambleBuffer(static_cast<int32_t>(kSignatureLength), bytes);
     const unsigned version = bytes[kSignatureLength] | (bytes[kSignatureLength + 1] << 8);
     if (std::memcmp(bytes, kSignature, kSignatureLength) != 0 || version != kFileVersion)
         return 0;
-    const std::size_t bodyLength = file->Size - kHeaderLength;
+    const std::size_t bodyLength = file.Size - kHeaderLength;
     ScrambleBuffer(static_cast<int32_t>(bodyLength), bytes + kHeaderLength);
     RecordReader in(bytes + kHeaderLength, bodyLength);
     if (!TakeRecord(*this, in, kMaxFileDepth - Depth)) {
