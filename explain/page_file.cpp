@@ -24,6 +24,7 @@ constexpr const char* kTooLarge = "%1 太大，不是可以显示的文件。";
 constexpr const char* kNotRtf = "%1 不是 RTF 格式的文件，无法显示。";
 constexpr const char* kNotGbk = "%1 中有不是 GBK 编码的字节，无法显示。";
 constexpr const char* kNotAFile = "%1 已损坏，或不是可以显示的文件。";
+constexpr const char* kTooManyParagraphs = "%1 中的段落太多，无法显示。";
 
 std::string WithPath(std::string_view text, std::string_view path) {
     std::string message(text);
@@ -67,6 +68,8 @@ std::string PageFileMessage(const PageFileError& error, std::string_view path) {
             return WithPath(kNotGbk, path);
         case PageFileFaultKind::NotAFile:
             return WithPath(kNotAFile, path);
+        case PageFileFaultKind::TooManyParagraphs:
+            return WithPath(kTooManyParagraphs, path);
     }
     return {};
 }
@@ -114,11 +117,37 @@ PageFile ReadPageFile(const std::filesystem::path& path, std::size_t maxBytes) {
     }
 }
 
+std::size_t MaxParagraphMarks(std::size_t pageBytes) {
+    // At the largest page (32 MB) some 70000 paragraphs: a few hundred megabytes and about a
+    // second to lay out; a small page may hold 4096 whatever its size.
+    return 4096 + pageBytes / 512;
+}
+
+std::size_t ParagraphMarks(std::string_view rtf) {
+    std::size_t marks = 0;
+    for (std::size_t at = rtf.find('\\'); at != std::string_view::npos;
+         at = rtf.find('\\', at + 1)) {
+        std::size_t end = at + 1;
+        while (end < rtf.size() && rtf[end] >= 'a' && rtf[end] <= 'z')
+            ++end;
+        const std::string_view word = rtf.substr(at + 1, end - at - 1);
+        if (word == "par" || word == "line" || word == "cell" || word == "row")
+            ++marks;
+        // An escaped backslash starts no control word.
+        at = end > at + 1 ? end - 1 : at + 1;
+    }
+    return marks;
+}
+
 ExplanationPage ReadExplanationPage(const std::filesystem::path& path) {
     ExplanationPage page;
     PageFile file = ReadPageFile(path);
     if (file.Error) {
         page.Error = file.Error;
+        return page;
+    }
+    if (ParagraphMarks(file.Bytes) > MaxParagraphMarks(file.Bytes.size())) {
+        page.Error = PageFileError::Of(PageFileFaultKind::TooManyParagraphs);
         return page;
     }
     RtfReadResult rtf = ReadRtf(file.Bytes);

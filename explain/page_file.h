@@ -21,11 +21,12 @@ inline constexpr std::size_t kMaxPageFileBytes = 32u << 20;
 // Why a page or the help book could not be shown.
 enum class PageFileFaultKind {
     None,
-    Unreadable,  // the file could not be opened or read (Step Open or Read, with Errno)
-    TooLarge,    // larger than any page or book
-    NotRtf,      // a page whose bytes are no RTF
-    NotText,     // a book whose bytes are no GBK text
-    NotAFile,    // no regular file nor folder (a pipe, a device): damaged, or no page at all
+    Unreadable,         // the file could not be opened or read (Step Open or Read, with Errno)
+    TooLarge,           // larger than any page or book
+    NotRtf,             // a page whose bytes are no RTF
+    NotText,            // a book whose bytes are no GBK text
+    NotAFile,           // no regular file nor folder (a pipe, a device): damaged, or no page at all
+    TooManyParagraphs,  // a page with more paragraphs, line breaks and cells than it can show
 };
 
 // Message stays empty: PageFileMessage words it with the path as the user knows it.
@@ -52,6 +53,15 @@ struct PageFile {
 // refused as NotAFile without waiting; a folder cannot be read (Unreadable, EISDIR).
 PageFile ReadPageFile(const std::filesystem::path& path, std::size_t maxBytes = kMaxPageFileBytes);
 
+// The view's text document costs some kilobytes for each paragraph, line break and table cell,
+// however little they hold, so that a page of nothing but "\par" would take a thousand times its
+// size. A page may hold this many of them for its size in bytes (a page of ordinary text has one
+// per few hundred bytes); with more it is refused before anything of it is built.
+std::size_t MaxParagraphMarks(std::size_t pageBytes);
+// How many paragraph ends, line breaks, cell and row ends (\par, \line, \cell, \row) the RTF
+// text holds: a close upper bound of the view's paragraphs.
+std::size_t ParagraphMarks(std::string_view rtf);
+
 struct ExplanationPage {
     RtfDocument Document;  // empty on failure
     unsigned Damage = 0;   // RtfDamage bits: what of a damaged page could not be read
@@ -59,7 +69,8 @@ struct ExplanationPage {
 };
 
 // An explanation page's RTF file at a host path. Damaged RTF is shown as far as it can be read;
-// bytes that are no RTF at all fail (NotRtf).
+// bytes that are no RTF at all fail (NotRtf), and a page with more than MaxParagraphMarks
+// paragraphs fails (TooManyParagraphs) before it is read.
 ExplanationPage ReadExplanationPage(const std::filesystem::path& path);
 
 // A file of the system directory (registry value OlxSys, default "C:\Olx30"), given by its name

@@ -112,7 +112,9 @@ INSTANTIATE_TEST_SUITE_P(
         MessageCase{"NotRtf", zelk::PageFileError::Of(Kind::NotRtf),
                     "/s/Image/Rljs.RTF 不是 RTF 格式的文件，无法显示。"},
         MessageCase{"NotAFile", zelk::PageFileError::Of(Kind::NotAFile, FileStep::Open),
-                    "/s/Image/Rljs.RTF 已损坏，或不是可以显示的文件。"}),
+                    "/s/Image/Rljs.RTF 已损坏，或不是可以显示的文件。"},
+        MessageCase{"TooManyParagraphs", zelk::PageFileError::Of(Kind::TooManyParagraphs),
+                    "/s/Image/Rljs.RTF 中的段落太多，无法显示。"}),
     [](const testing::TestParamInfo<MessageCase>& info) { return std::string(info.param.Name); });
 
 TEST(PageFile, ReadsWholeFilesUpToTheirLimit) {
@@ -150,6 +152,57 @@ TEST(PageFile, OnlyRegularFilesAreRead) {
         EXPECT_NE(result, zelk::test::kChildDidNotEnd) << name << ": the read waits";
         EXPECT_EQ(result, 0) << name;
     }
+}
+
+// A page of many empty or tiny paragraphs would take a thousand times its size in the view's text
+// document: it is refused before anything of it is built, while a page of ordinary text, however
+// long, is read.
+struct ParagraphsCase {
+    const char* Name;
+    std::string Unit;  // repeated until the page holds about 200 kB
+    bool Shown;
+};
+
+const ParagraphsCase kParagraphsCases[] = {
+    {"EmptyParagraphs", "\\par ", false},
+    {"TinyParagraphs", "x\\par\r\n", false},
+    {"LineBreaks", "\\line ", false},
+    {"EmptyCells", "\\cell\\row ", false},
+    {"OrdinaryText", std::string(150, 'x') + "\\par ", true},
+    {"EscapedBackslashes", "\\\\par ", true},
+};
+
+void PrintTo(const ParagraphsCase& page, std::ostream* os) {
+    *os << page.Name;
+}
+
+class PageParagraphs : public testing::TestWithParam<ParagraphsCase> {};
+
+TEST_P(PageParagraphs, AreBoundedByThePagesSize) {
+    ScratchDir dir;
+    std::string rtf = "{\\rtf1\\ansi ";
+    while (rtf.size() < 200000)
+        rtf += GetParam().Unit;
+    WriteFile(dir / "page.RTF", rtf + "}");
+    const zelk::ExplanationPage page = zelk::ReadExplanationPage(dir / "page.RTF");
+    if (GetParam().Shown) {
+        EXPECT_FALSE(page.Error);
+        EXPECT_FALSE(page.Document.Blocks.empty());
+    } else {
+        EXPECT_EQ(page.Error.What, Kind::TooManyParagraphs);
+        EXPECT_TRUE(page.Document.Blocks.empty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, PageParagraphs, testing::ValuesIn(kParagraphsCases),
+                         [](const testing::TestParamInfo<ParagraphsCase>& info) {
+                             return std::string(info.param.Name);
+                         });
+
+TEST(PageFile, ParagraphMarksAreCountedAsTheReaderEndsParagraphs) {
+    EXPECT_EQ(zelk::ParagraphMarks("{\\rtf1 a\\par b\\pard\\line\\cell\\row\\\\par\\parx}"), 4u);
+    EXPECT_EQ(zelk::MaxParagraphMarks(0), 4096u);
+    EXPECT_GT(zelk::MaxParagraphMarks(zelk::kMaxPageFileBytes), 60000u);
 }
 
 TEST(PageFile, DamagedPageIsShownAsFarAsItReads) {
