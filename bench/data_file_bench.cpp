@@ -1,5 +1,6 @@
 // How long the data file of many stored parameter sets takes to read, to turn into its record,
-// and to save one set into (read, change, durable write), with the flush to the disk apart.
+// and to save one set into (read, change, durable write), with the flush to the disk apart; and
+// how long a set of the most groups takes to save, load and delete.
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdio>
@@ -9,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <unistd.h>
+#include <utility>
 
 #include "bench/best_of_runs.h"
 #include "bench/calc_fixture.h"
@@ -141,6 +143,109 @@ void BM_SaveParameterSet(benchmark::State& state) {
     state.counters["write_s"] = benchmark::Counter(write, perSave);
 }
 BENCHMARK(BM_SaveParameterSet)->Apply(BestOfRuns)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A set of the most groups beside the kStoredSets small ones, as the commands handle it: saved
+// under a new name (the file read, the set stored, the file replaced under its lock), loaded (the
+// file read, the set read and made the calculation's) and deleted (the file read, the set removed,
+// the file replaced). Each save and deletion starts from the file as it was before it.
+class LargeSetFile {
+public:
+    static const LargeSetFile& Get() {
+        static const LargeSetFile file;
+        return file;
+    }
+
+    std::string Key = SetKey(kStoredSets);
+    LoadCalculation Calc;
+    std::string Without;  // the path of the data file without the large set, empty if not written
+    std::string With;     // and with it
+
+private:
+    LargeSetFile() {
+        zelk::bench::FillGroups(Calc, zelk::kMaxGroupCount);
+        Calc.Calculate();
+        if (StoredSetsFile::Get().Path.empty())
+            return;
+        const fs::path directory = StoredSetsFile::Get().Directory;
+        COxlinDpData tree;
+        if (zelk::ReadParameterFile(StoredSetsFile::Get().Path, tree))
+            return;
+        const std::string without = (directory / "without.Oxd").string();
+        const std::string with = (directory / "with.Oxd").string();
+        if (zelk::WriteParameterFile(without, tree) || zelk::StoreParameterSet(Calc, tree, Key) ||
+            zelk::WriteParameterFile(with, tree))
+            return;
+        Without = without;
+        With = with;
+    }
+};
+
+bool HaveLargeSetFile(benchmark::State& state) {
+    if (LargeSetFile::Get().With.empty()) {
+        state.SkipWithError("the data file with the large set could not be written");
+        return false;
+    }
+    return true;
+}
+
+// A copy of the file to change, made outside the timing.
+std::string FreshCopy(benchmark::State& state, const std::string& from) {
+    state.PauseTiming();
+    const fs::path copy = StoredSetsFile::Get().Directory / "changed.Oxd";
+    fs::copy_file(from, copy, fs::copy_options::overwrite_existing);
+    state.ResumeTiming();
+    return copy.string();
+}
+
+void BM_SaveLargeSet(benchmark::State& state) {
+    if (!HaveLargeSetFile(state))
+        return;
+    const LargeSetFile& file = LargeSetFile::Get();
+    for (auto _ : state) {
+        const std::string path = FreshCopy(state, file.Without);
+        const zelk::ParameterSetFault fault =
+            zelk::UpdateParameterFile(path, [&file](COxlinDpData& tree) {
+                return !zelk::StoreParameterSet(file.Calc, tree, file.Key);
+            });
+        if (fault)
+            state.SkipWithError("the large set could not be saved");
+    }
+    state.counters["bytes"] = static_cast<double>(fs::file_size(file.With));
+}
+BENCHMARK(BM_SaveLargeSet)->Apply(BestOfRuns)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_LoadLargeSet(benchmark::State& state) {
+    if (!HaveLargeSetFile(state))
+        return;
+    const LargeSetFile& file = LargeSetFile::Get();
+    for (auto _ : state) {
+        COxlinDpData tree;
+        LoadCalculation calc;
+        const bool readOk = !zelk::ReadParameterFile(file.With, tree);
+        zelk::StoredSetRead read = zelk::ReadParameterSet(tree, file.Key);
+        if (!readOk || read.Fault)
+            state.SkipWithError("the large set could not be loaded");
+        zelk::ApplyStoredSet(std::move(read.Set), calc);
+        if (calc.GroupCount != zelk::kMaxGroupCount)
+            state.SkipWithError("the large set did not load whole");
+        benchmark::DoNotOptimize(calc);
+    }
+}
+BENCHMARK(BM_LoadLargeSet)->Apply(BestOfRuns)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_DeleteLargeSet(benchmark::State& state) {
+    if (!HaveLargeSetFile(state))
+        return;
+    const LargeSetFile& file = LargeSetFile::Get();
+    for (auto _ : state) {
+        const std::string path = FreshCopy(state, file.With);
+        const zelk::ParameterSetFault fault = zelk::UpdateParameterFile(
+            path, [&file](COxlinDpData& tree) { return tree.DeleteSubKey(file.Key.c_str()) == 1; });
+        if (fault)
+            state.SkipWithError("the large set could not be deleted");
+    }
+}
+BENCHMARK(BM_DeleteLargeSet)->Apply(BestOfRuns)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The system's calls, but the flush to the disk left out: what the write costs without it.
 class NoFlushCalls final : public zelk::FileCalls {

@@ -87,6 +87,13 @@ const std::vector<Goal>& Goals() {
                  Wall("BM_ReplaceDataFile/flush:1")),
         Reported("  the file replaced, without the flush", "ms",
                  Wall("BM_ReplaceDataFile/flush:0")),
+        // Saving, loading or deleting the largest set must not feel like a hang.
+        AtMost("Set of 32764 groups saved: read, store, durable write", "ms",
+               Wall("BM_SaveLargeSet"), 1.0),
+        AtMost("Set of 32764 groups loaded: read, set read and taken", "ms",
+               Wall("BM_LoadLargeSet"), 1.0),
+        AtMost("Set of 32764 groups deleted: read, delete, durable write", "ms",
+               Wall("BM_DeleteLargeSet"), 1.0),
         // The goal is the view's; the drawing routine on a larger image is shown beside it.
         Reported("Report drawing on a 1280x1024 image, 32764 groups", "ms",
                  Cpu("BM_PaintReportScreen/32764")),

@@ -1,8 +1,10 @@
 # Shared by scripts/run, scripts/test and scripts/screenshot: install what is missing, then build.
+# The preset is $ZELK_PRESET, else the script's own ZELK_DEFAULT_PRESET (release for the program a
+# user runs, dev with its tests for scripts/test), else dev.
 set -euo pipefail
 
 ZELK_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-ZELK_PRESET=${ZELK_PRESET:-dev}
+ZELK_PRESET=${ZELK_PRESET:-${ZELK_DEFAULT_PRESET:-dev}}
 ZELK_BUILD_DIR="$ZELK_ROOT/build/$ZELK_PRESET"
 
 zelk_missing_packages() {
@@ -31,8 +33,11 @@ zelk_install_packages() {
     $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends $missing
 }
 
+# Builds the given targets of the preset, or all of them.
 zelk_build() {
     cd "$ZELK_ROOT"
     cmake --preset "$ZELK_PRESET" >/dev/null
-    cmake --build --preset "$ZELK_PRESET" --parallel "$(nproc)"
+    local targets=()
+    [ $# -gt 0 ] && targets=(--target "$@")
+    cmake --build --preset "$ZELK_PRESET" --parallel "$(nproc)" "${targets[@]}"
 }

@@ -65,22 +65,20 @@ DataFileUpdateResult UpdateDataFile(const std::string& suitePath,
     const DataFileLock lock(file);
     if (!lock) {
         LogWriteFailure("data file", file, lock.Failure());
-        return {lock.Failure()};
+        return {lock.Failure(), false, {}};
     }
     COxlinDpData tree;
-    // Only a file that is surely not there counts as missing: one whose state cannot even be
-    // learnt (a folder without access) is not written over.
-    std::error_code error;
-    if (tree.ReadDataFromOxdFile(file.c_str()) == 0 &&
-        fs::status(file, error).type() != fs::file_type::not_found)
-        return {{DataFileFaultKind::Refused, FileStep::None, 0, {}}};
+    // Only a file that is surely not there counts as missing: one that cannot even be opened (a
+    // folder without access) is not written over, nor is one with bytes that its records leave.
+    if (const DataFileReadFault read = ReadDataFile(file, tree))
+        return {{DataFileFaultKind::Refused, read.Step, read.Errno, {}}, false, read};
     if (!change(tree))
         return {};
     // The tree logs the step that failed; its exported result leaves only the error code.
     errno = 0;
     if (tree.WriteDataToOxdFile(file.c_str()) == 0)
-        return {{DataFileFaultKind::NotWritten, FileStep::Write, errno, {}}};
-    return {{}, true};
+        return {{DataFileFaultKind::NotWritten, FileStep::Write, errno, {}}, false, {}};
+    return {{}, true, {}};
 }
 
 }  // namespace zelk

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/fault.h"
+#include "storage/data_file_read.h"
 
 class COxlinDpData;
 
@@ -20,7 +21,8 @@ namespace zelk {
 // it for the file it stands for (a parameter set, …); Step and Errno say which step failed.
 enum class DataFileFaultKind {
     None,
-    Refused,     // the file exists but cannot be read as a data file; it was left alone
+    Refused,     // the file exists but is refused (DataFileUpdateResult::Read says why); it was
+                 // left alone
     NotLocked,   // the lock could not be had (Step Open or Lock); the file is as it was
     NotWritten,  // the changed tree could not be written; the file is as it was
 };
@@ -49,13 +51,16 @@ private:
 std::filesystem::path LockPathOf(const std::filesystem::path& hostPath);
 
 struct DataFileUpdateResult {
-    DataFileFault Fault;   // none: the file holds what the change left
-    bool Written = false;  // without a fault: the changed tree is the file now; false: the change
-                           // declined and nothing was written
+    DataFileFault Fault;     // none: the file holds what the change left
+    bool Written = false;    // without a fault: the changed tree is the file now; false: the change
+                             // declined and nothing was written
+    DataFileReadFault Read;  // with Refused: why the file was refused (ReadDataFile)
 };
 
-// Under the lock: reads the data file at `suitePath` (a missing file gives an empty tree), lets
-// `change` alter the tree (it returns false to write nothing) and writes the tree back.
+// Under the lock: reads the data file at `suitePath` with ReadDataFile (a missing file gives an
+// empty tree), lets `change` alter the tree (it returns false to write nothing) and writes the tree
+// back. A file that ReadDataFile finds fault with, also one that still lists what it holds, is
+// refused: never offered for change and never written over.
 DataFileUpdateResult UpdateDataFile(const std::string& suitePath,
                                     const std::function<bool(COxlinDpData&)>& change);
 

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "storage/data_file_format.h"
 #include "storage/durable_file.h"
 #include "storage/host_path.h"
 #include "storage/regular_file.h"
@@ -39,12 +40,11 @@ constexpr std::size_t kKeyEntryFixedSize = 1 + 4;
 constexpr std::size_t kLeastChildSize = kKeyEntryFixedSize + kEmptyRecordSize;
 
 // Data file: the scrambled signature, the version 01 00 in the clear, the scrambled root record.
-constexpr char kSignature[] = "Oxlin Designer Studio";
-constexpr std::size_t kSignatureLength = sizeof kSignature - 1;
-constexpr std::size_t kHeaderLength = kSignatureLength + 2;
-constexpr uint16_t kFileVersion = 1;
-// The data file's key byte is 0xA7. Every program that shares the file must use the same one.
-constexpr unsigned char kScrambleKey = 0xA7;
+using zelk::data_file::kFileVersion;
+using zelk::data_file::kHeaderLength;
+using zelk::data_file::kScrambleKey;
+using zelk::data_file::kSignature;
+using zelk::data_file::kSignatureLength;
 // No stored tree nests deeper than a few levels; the limit keeps a damaged or hostile file from
 // driving the recursive reader off its stack. The writer refuses what the reader would refuse,
 // and the tree builds nothing deeper, so every tree in memory can be written and released.

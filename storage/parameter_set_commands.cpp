@@ -4,6 +4,7 @@
 
 #include "calc/load_calc_form.h"
 #include "platform/message_box.h"
+#include "storage/busy_cursor.h"
 #include "storage/oxlin_dp_data.h"
 #include "storage/parameter_sets.h"
 #include "storage/read_param_dlg.h"
@@ -40,15 +41,22 @@ void SaveParameterSet(LoadCalcForm& form, const std::string& key) {
     form.ReadFields();
     QWidget* owner = form.Window();
     ParameterSetFault stored;
+    BusyCursor busy;
     const ParameterSetFault fault =
         UpdateParameterFile(ParameterFilePath(), [&](COxlinDpData& tree) {
-            if (HasParameterSet(tree, key) &&
-                ShowMessage(owner, QString::fromUtf8(kOverwriteQuestion), MessageButtons::YesNo,
-                            MessageIcon::Question) != kIdYes)
-                return false;
+            if (HasParameterSet(tree, key)) {
+                busy.Pause();
+                const bool overwrite =
+                    ShowMessage(owner, QString::fromUtf8(kOverwriteQuestion), MessageButtons::YesNo,
+                                MessageIcon::Question) == kIdYes;
+                busy.Resume();
+                if (!overwrite)
+                    return false;
+            }
             stored = StoreParameterSet(form.Calculation(), tree, key);
             return !stored;
         });
+    busy.Pause();
     if (fault.What == ParameterSetFaultKind::ReadFile)
         ShowFault(owner, fault, "\n为免覆盖其中已存的参数，本次没有保存。");
     else if (fault)
@@ -58,13 +66,19 @@ void SaveParameterSet(LoadCalcForm& form, const std::string& key) {
 }
 
 void LoadParameterSet(LoadCalcForm& form, const std::string& key) {
+    BusyCursor busy;
     COxlinDpData tree;
-    if (const ParameterSetFault fault = ReadParameterFile(ParameterFilePath(), tree)) {
+    // A damaged file that still lists what it holds lets those sets be read: the list named the
+    // file as damaged.
+    const ParameterSetFault fault = ReadParameterFile(ParameterFilePath(), tree);
+    if (fault && !HasParameterSet(tree, key)) {
+        busy.Pause();
         ShowFault(form.Window(), fault, "\n没有读入参数，当前的计算保持不变。");
         return;
     }
     StoredSetRead read = ReadParameterSet(tree, key);
     if (read.Fault) {
+        busy.Pause();
         ShowFault(form.Window(), read.Fault, "\n当前的计算保持不变。");
         return;
     }

@@ -1,5 +1,6 @@
 #include "storage/parameter_sets.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
@@ -9,6 +10,7 @@
 #include "platform/gbk_codec.h"
 #include "platform/number_text.h"
 #include "storage/data_file_lock.h"
+#include "storage/data_file_read.h"
 #include "storage/durable_file.h"
 #include "storage/host_path.h"
 #include "storage/install_path.h"
@@ -67,11 +69,37 @@ std::string ShownFilePath(const std::string& suitePath) {
     return Quoted(HostPath(suitePath));
 }
 
-// The file could not be read (step Read with its error code), or its bytes were refused (no step).
-ParameterSetFault RefusedFileFault(const std::string& suitePath, int errorCode) {
-    return {Kind::ReadFile, errorCode != 0 ? FileStep::Read : FileStep::None, errorCode,
-            "参数文件" + ShownFilePath(suitePath) +
-                "无法读取：它已损坏、无权读取，或不是本程序的数据文件。"};
+// Why the data file is refused, as far as its reading learnt it.
+const char* RefusalReason(DataFileReadFaultKind kind) {
+    switch (kind) {
+        case DataFileReadFaultKind::None:
+        case DataFileReadFaultKind::NotRead:
+            break;
+        case DataFileReadFaultKind::LeftOver:
+        case DataFileReadFaultKind::Damaged:
+            return "它已损坏。";
+        case DataFileReadFaultKind::NotDataFile:
+            return "它不是本程序的数据文件。";
+        case DataFileReadFaultKind::Folder:
+            return "这是一个文件夹，不是数据文件。";
+        case DataFileReadFaultKind::NoPermission:
+            return "没有读取它的权限。";
+    }
+    return "读取时出错。";
+}
+
+// The file is refused: the message names the cause; step and error code go along for the log. A
+// damaged file that still lists what it holds is named as damaged all the same: it is not written.
+ParameterSetFault RefusedFileFault(const std::string& suitePath, const DataFileReadFault& read) {
+    if (read.What == DataFileReadFaultKind::LeftOver) {
+        return FaultFrom(Kind::ReadFile, read,
+                         "参数文件" + ShownFilePath(suitePath) +
+                             "已损坏：其中有不属于任何参数的内容，可能还存有未能列出的参数。"
+                             "为免丢失它们，本程序不再写入这个文件。");
+    }
+    return FaultFrom(
+        Kind::ReadFile, read,
+        "参数文件" + ShownFilePath(suitePath) + "无法读取：" + RefusalReason(read.What));
 }
 
 // What the user can do something about, from the error code of the failed step.
@@ -135,9 +163,60 @@ ParameterSetFault NameFault(std::string message) {
 
 // ---- Writing ----
 
-void PutText(COxlinDpData& root, const std::string& path, const std::string& text) {
+// The most children a node of the tree holds.
+constexpr std::size_t kMaxChildren = 32767;
+
+void PutText(COxlinDpData* node, const std::string& text) {
     // The text with its terminating zero: what the suite's readers take as a C string.
-    root.SetSubValue(path.c_str(), static_cast<int16_t>(text.size() + 1), text.c_str());
+    if (node != nullptr)
+        node->SetMainValue(static_cast<int16_t>(text.size() + 1), text.c_str());
+}
+
+// The node's children under the keys, made where missing: at i the child under keys[i], or null
+// where the node has no room for it. The missing keys are taken in the order given, as many as
+// the node has room for. The tree puts a new child in its sorted place and moves the children
+// after it, so that children made one by one cost time in the square of their number; here the
+// missing ones are made in key order, each after the last, and where they fall between children
+// the node already has, the node is made anew once from its children and them. Time linear in the
+// node's children.
+std::vector<COxlinDpData*> ChildrenUnder(COxlinDpData& node, const std::vector<std::string>& keys) {
+    std::vector<COxlinDpData*> children(keys.size(), nullptr);
+    std::vector<std::size_t> missing;
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        children[i] = node.GetSubValueFromKey(0, keys[i].c_str());
+        if (children[i] == nullptr)
+            missing.push_back(i);
+    }
+    const std::size_t room = kMaxChildren - std::min(node.SubKeys.size(), kMaxChildren);
+    missing.resize(std::min(missing.size(), room));
+    if (missing.empty())
+        return children;
+    // std::string orders bytes as unsigned numbers, as the tree does.
+    std::sort(missing.begin(), missing.end(),
+              [&keys](std::size_t a, std::size_t b) { return keys[a] < keys[b]; });
+    if (node.SubKeys.empty() || node.SubKeys.back() < keys[missing.front()]) {
+        for (const std::size_t i : missing)
+            children[i] = node.GetSubValueFromKey(1, keys[i].c_str());
+        return children;
+    }
+    // Copies of the node's own children and the new ones, in key order; the node takes them in one
+    // copy, with its value, its key and its place kept.
+    COxlinDpData merged;
+    merged.SetMainValue(node.MainValueLength, node.MainValue.get());
+    std::size_t own = 0;
+    auto copyOwnBefore = [&](const std::string* key) {
+        for (; own < node.SubKeys.size() && (key == nullptr || node.SubKeys[own] < *key); ++own)
+            merged.SetValueToSubKey(node.SubKeys[own].c_str(), node.SubValues[own].get());
+    };
+    for (const std::size_t i : missing) {
+        copyOwnBefore(&keys[i]);
+        merged.GetSubValueFromKey(1, keys[i].c_str());
+    }
+    copyOwnBefore(nullptr);
+    node.SetValueToSubKey("", &merged);
+    for (std::size_t i = 0; i < keys.size(); ++i)
+        children[i] = node.GetSubValueFromKey(0, keys[i].c_str());
+    return children;
 }
 
 // ---- Reading ----
@@ -211,15 +290,9 @@ std::string ParameterFilePath() {
 }
 
 ParameterSetFault ReadParameterFile(const std::string& suitePath, COxlinDpData& tree) {
-    tree.ClearDataFromMemory();
-    std::error_code error;
-    const std::filesystem::file_status status = std::filesystem::status(HostPath(suitePath), error);
-    if (status.type() == std::filesystem::file_type::not_found)
-        return {};
-    errno = 0;
-    if (tree.ReadDataFromOxdFile(suitePath.c_str()) == 1)
-        return {};
-    return RefusedFileFault(suitePath, error ? error.value() : errno);
+    if (const DataFileReadFault read = ReadDataFile(HostPath(suitePath), tree))
+        return RefusedFileFault(suitePath, read);
+    return {};
 }
 
 ParameterSetFault WriteParameterFile(const std::string& suitePath, const COxlinDpData& tree) {
@@ -232,16 +305,13 @@ ParameterSetFault WriteParameterFile(const std::string& suitePath, const COxlinD
 
 ParameterSetFault UpdateParameterFile(const std::string& suitePath,
                                       const std::function<bool(COxlinDpData&)>& change) {
-    COxlinDpData read;
-    const DataFileFault fault = UpdateDataFile(suitePath, change).Fault;
+    const DataFileUpdateResult result = UpdateDataFile(suitePath, change);
+    const DataFileFault& fault = result.Fault;
     switch (fault.What) {
         case DataFileFaultKind::None:
             return {};
-        case DataFileFaultKind::Refused: {
-            // Read once more for the reason; the file is refused whatever that read gives now.
-            ParameterSetFault refused = ReadParameterFile(suitePath, read);
-            return refused ? refused : RefusedFileFault(suitePath, 0);
-        }
+        case DataFileFaultKind::Refused:
+            return RefusedFileFault(suitePath, result.Read);
         case DataFileFaultKind::NotLocked:
         case DataFileFaultKind::NotWritten:
             break;
@@ -326,14 +396,31 @@ ParameterSetFault StoreParameterSet(const LoadCalculation& calc, COxlinDpData& r
     // The number of groups stored is the number the calculation holds, so that every group node
     // the count promises is there.
     const int count = static_cast<int>(calc.Groups.size());
-    PutText(root, key + Paths().GroupCount, ShowInteger(count));
-    PutText(root, key + Paths().Voltage, Gbk(calc.Ue));
-    PutText(root, key + Paths().Kt, FormatFixed2(calc.Kt));
+    COxlinDpData* set = root.GetSubValueFromKey(1, key.c_str());
+    if (set == nullptr)
+        return {};
+    // The set's children in the order in which they are filled in, the literals without their
+    // leading separator.
+    std::vector<std::string> setKeys = {Paths().GroupCount.substr(1), Paths().Voltage.substr(1),
+                                        Paths().Kt.substr(1)};
+    constexpr std::size_t kFirstGroup = 3;
+    for (int i = 1; i <= count; ++i)
+        setKeys.push_back(ShowInteger(i));
+    std::vector<std::string> valueKeys;
+    for (int v = 0; v < kGroupValueCount; ++v)
+        valueKeys.push_back(Paths().Group[v].substr(1));
+    const std::vector<COxlinDpData*> setNodes = ChildrenUnder(*set, setKeys);
+    PutText(setNodes[0], ShowInteger(count));
+    PutText(setNodes[1], Gbk(calc.Ue));
+    PutText(setNodes[2], FormatFixed2(calc.Kt));
     for (int i = 1; i <= count; ++i) {
         const EquipmentGroup& g = *calc.Groups[static_cast<std::size_t>(i - 1)];
-        const std::string prefix = key + kSeparator + ShowInteger(i);
-        auto put = [&](GroupValue v, const std::string& text) {
-            PutText(root, prefix + Paths().Group[v], text);
+        COxlinDpData* groupNode = setNodes[kFirstGroup + static_cast<std::size_t>(i - 1)];
+        if (groupNode == nullptr)
+            continue;
+        const std::vector<COxlinDpData*> valueNodes = ChildrenUnder(*groupNode, valueKeys);
+        auto put = [&valueNodes](GroupValue v, const std::string& text) {
+            PutText(valueNodes[v], text);
         };
         put(kPs, FormatFixed2(g.Ps));
         put(kKx, FormatFixed2(g.Kx));

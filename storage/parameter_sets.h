@@ -52,8 +52,10 @@ void LogParameterSetFault(const ParameterSetFault& fault);
 std::string ParameterFilePath();
 
 // The data file's tree, or why it cannot be used. A file that does not exist gives an empty tree
-// and no fault; a file that exists but cannot be read, or is refused by the reader, gives a fault:
-// a save must not replace it, and the read dialog must not show it as empty.
+// and no fault; a file that exists but cannot be read, or is refused by the reader, gives a fault
+// (ReadFile) whose message names the cause: a save must not replace it, and the read dialog must
+// not show it as empty. A damaged file whose records still give a tree (ReadDataFile's LeftOver)
+// gives the fault and that tree: what it lists can be read, but it is never written over.
 ParameterSetFault ReadParameterFile(const std::string& suitePath, COxlinDpData& tree);
 // Replaces the data file by the tree; the old file stays whole when that fails.
 ParameterSetFault WriteParameterFile(const std::string& suitePath, const COxlinDpData& tree);

@@ -8,6 +8,7 @@
 #include "platform/message_box.h"
 #include "res/resource_ids.h"
 #include "res/templates/dlg_137_ids.h"
+#include "storage/busy_cursor.h"
 #include "storage/parameter_sets.h"
 
 using namespace zelk::res::dlg137;
@@ -48,12 +49,17 @@ bool CReadParamDlg::OnInitDialog() {
 }
 
 void CReadParamDlg::FillList() {
+    zelk::BusyCursor busy;
     const zelk::ParameterSetFault fault = zelk::ReadParameterFile(zelk::ParameterFilePath(), Tree);
     if (fault) {
         FileRefused_ = true;
         zelk::LogParameterSetFault(fault);
         QWidget* owner = parentWidget() != nullptr ? parentWidget() : this;
-        zelk::ShowMessage(owner, QString::fromStdString(fault.Message));
+        // A damaged file may still list what it holds: that can be read, not deleted.
+        const char* listed = Tree.SubKeyCount > 0 ? "\n列出的参数可以读入，但不能删除。" : "";
+        busy.Pause();
+        zelk::ShowMessage(owner, QString::fromStdString(fault.Message + listed));
+        busy.Resume();
     }
     for (const std::string& key : Tree.SubKeys)
         NameList->addItem(QString::fromStdString(zelk::SetNameOfKey(key)));
@@ -63,14 +69,14 @@ void CReadParamDlg::FillList() {
 void CReadParamDlg::UpdateButtons() {
     UpdateData(true);
     const bool selected = Selected_ >= 0;
-    DeleteButton->setEnabled(selected);
+    DeleteButton->setEnabled(selected && !FileRefused_);
     ControlAs<QPushButton>(kOkButton)->setEnabled(selected);
 }
 
 void CReadParamDlg::OnDelete() {
     UpdateData(true);
     const int s = Selected_;
-    if (s < 0 || s >= Tree.SubKeyCount)
+    if (FileRefused_ || s < 0 || s >= Tree.SubKeyCount)
         return;
     const std::string key = DataKey;
     delete NameList->takeItem(s);
@@ -92,12 +98,14 @@ void CReadParamDlg::SaveTree() {
         return;
     // The deletions are made again in the file as it is now, under its lock, so that nothing
     // another program saved meanwhile is lost.
+    zelk::BusyCursor busy;
     const zelk::ParameterSetFault fault =
         zelk::UpdateParameterFile(zelk::ParameterFilePath(), [this](COxlinDpData& tree) {
             for (const std::string& key : Deleted_)
                 tree.DeleteSubKey(key.c_str());
             return true;
         });
+    busy.Pause();
     if (fault) {
         zelk::LogParameterSetFault(fault);
         zelk::ShowMessage(this, QString::fromStdString(fault.Message + "删除的参数仍在文件中。"));

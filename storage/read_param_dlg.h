@@ -43,6 +43,7 @@ private:
     int Selected_ = -1;
     // The keys of the sets deleted, in the order they were deleted.
     std::vector<std::string> Deleted_;
-    // The data file exists but was refused: it is never written over from here.
+    // The data file exists but was refused: it is never written over from here, and nothing that
+    // it lists is deleted.
     bool FileRefused_ = false;
 };

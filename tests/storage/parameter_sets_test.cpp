@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/gbk_codec.h"
+#include "platform/number_text.h"
 #include "storage/oxlin_dp_data.h"
 #include "tests/support/scratch_files.h"
 
@@ -518,6 +519,122 @@ TEST_F(ParameterFile, WrittenAndReadBack) {
     COxlinDpData read;
     ASSERT_FALSE(zelk::ReadParameterFile(Path("ZELK.Oxd"), read));
     EXPECT_EQ(Load(read, "车间").Groups.size(), 4u);
+}
+
+// ---- Sets of many groups ----
+
+// A set built value by value, each through its path in the order of the schema: the tree that a
+// store must give, whatever the order in which it makes the nodes.
+void StoreValueByValue(const LoadCalculation& calc, COxlinDpData& root, const std::string& key) {
+    auto put = [&](const std::string& utf8PathAfterKey, const std::string& text) {
+        const std::string path = key + Gbk(utf8PathAfterKey);
+        root.SetSubValue(path.c_str(), static_cast<int16_t>(text.size() + 1), text.c_str());
+    };
+    put("\\设备组数", zelk::ShowInteger(static_cast<long long>(calc.Groups.size())));
+    put("\\额定电压", Gbk(calc.Ue));
+    put("\\同时系数", zelk::FormatFixed2(calc.Kt));
+    for (std::size_t i = 0; i < calc.Groups.size(); ++i) {
+        const EquipmentGroup& g = *calc.Groups[i];
+        const std::string group = "\\" + zelk::ShowInteger(static_cast<long long>(i + 1));
+        put(group + "\\容量", zelk::FormatFixed2(g.Ps));
+        put(group + "\\需用系数", zelk::FormatFixed2(g.Kx));
+        put(group + "\\功率因数", zelk::FormatFixed2(g.CosPhi));
+        put(group + "\\用电设备", zelk::ShowInteger(g.Phase));
+        put(group + "\\有功负荷", zelk::FormatFixed2(g.Pjs));
+        put(group + "\\无功负荷", zelk::FormatFixed2(g.Qjs));
+        put(group + "\\视在负荷", zelk::FormatFixed2(g.Sjs));
+        put(group + "\\计算电流", zelk::FormatFixed2(g.Ijs));
+    }
+}
+
+std::string RecordOf(const COxlinDpData& root) {
+    unsigned char* record = nullptr;
+    const int32_t size = root.WriteDataToBuffer(record);
+    std::string bytes(reinterpret_cast<const char*>(record), static_cast<std::size_t>(size));
+    delete[] record;
+    return bytes;
+}
+
+// What the root holds before the set is stored: a former set under the same key, nodes of its
+// own below it, other sets beside it.
+struct StoreCase {
+    const char* Name;
+    int FormerGroups;     // 0: no set under the key yet
+    int ForeignChildren;  // children of the set's node that are no part of the schema
+    int Groups;           // stored now
+};
+
+class SetStoring : public ::testing::TestWithParam<StoreCase> {};
+
+TEST_P(SetStoring, GivesTheTreeOfEveryValueSetThroughItsPath) {
+    const StoreCase& c = GetParam();
+    const std::string key = Gbk("车间");
+    COxlinDpData stored;
+    COxlinDpData expected;
+    for (COxlinDpData* root : {&stored, &expected}) {
+        LoadCalculation other;
+        Fill(other, 3);
+        StoreValueByValue(other, *root, Gbk("办公楼"));
+        StoreValueByValue(other, *root, Gbk("仓库"));
+        LoadCalculation former;
+        Fill(former, c.FormerGroups);
+        former.Ue = "0.38";
+        if (c.FormerGroups > 0)
+            StoreValueByValue(former, *root, key);
+        for (int i = 0; i < c.ForeignChildren; ++i) {
+            char foreign[16];
+            std::snprintf(foreign, sizeof foreign, "\\x%05d", i);
+            root->SetSubValue((key + foreign).c_str(), 2, "x");
+        }
+        if (c.ForeignChildren > 0)
+            root->SetSubValue((key + "\\2\\" + Gbk("备注")).c_str(), 2, "y");
+    }
+    LoadCalculation calc;
+    Fill(calc, c.Groups);
+    ASSERT_FALSE(zelk::StoreParameterSet(calc, stored, key));
+    StoreValueByValue(calc, expected, key);
+    EXPECT_EQ(RecordOf(stored), RecordOf(expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Roots, SetStoring,
+    ::testing::Values(StoreCase{"ANewSet", 0, 0, 150}, StoreCase{"OverAShorterSet", 30, 0, 150},
+                      StoreCase{"OverALongerSet", 150, 0, 30},
+                      StoreCase{"OverASetWithNodesOfItsOwn", 30, 4, 150},
+                      StoreCase{"OverASetWithRoomForSomeGroupsOnly", 0, 32767 - 20, 150},
+                      StoreCase{"OverAShorterSetWithoutRoomForAllGroups", 40, 32767 - 80, 150}),
+    [](const ::testing::TestParamInfo<StoreCase>& info) { return std::string(info.param.Name); });
+
+// FNV-1a, 64 bits: a digest of a file too large to keep as a fixture.
+uint64_t DigestOf(const std::string& bytes) {
+    uint64_t digest = 14695981039346656037ULL;
+    for (const char c : bytes) {
+        digest ^= static_cast<unsigned char>(c);
+        digest *= 1099511628211ULL;
+    }
+    return digest;
+}
+
+// The data file with two sets of the most groups, one new and one saved over a shorter set with a
+// node of its own: length and digest of the file that the program wrote when each value was set
+// through its path.
+TEST_F(ParameterFile, SetsOfTheMostGroupsAreWrittenByteForByteAsBefore) {
+    COxlinDpData tree;
+    LoadCalculation calc;
+    Fill(calc, 12);
+    Store(calc, tree, "车间");
+    Fill(calc, 40);
+    Store(calc, tree, "全厂");
+    tree.SetSubValue(Gbk("全厂\\备注").c_str(), 3, "ab");
+    Fill(calc, zelk::kMaxGroupCount);
+    calc.Ue = "0.38";
+    calc.Kt = 0.85;
+    Store(calc, tree, "全厂");
+    Store(calc, tree, "总配电室");
+    ASSERT_FALSE(zelk::WriteParameterFile(Path("ZELK.Oxd"), tree));
+    const std::string bytes = ReadFile(Dir / "ZELK.Oxd");
+    EXPECT_EQ(bytes.size(), 13148635u);
+    EXPECT_EQ(DigestOf(bytes), 14691996058762556512ULL);
 }
 
 }  // namespace

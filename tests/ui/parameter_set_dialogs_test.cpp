@@ -325,6 +325,29 @@ TEST_F(ReadDialog, ARefusedFileIsReportedAndKept) {
     EXPECT_EQ(ReadFile(DataFile()), bytes);
 }
 
+// A file with bytes behind its tree, which no save writes: its sets are listed, it is said to be
+// damaged, and nothing in it is deleted.
+TEST_F(ReadDialog, ADamagedFileThatStillListsItsSetsIsNotWrittenOver) {
+    StoreSets({"a", "b"});
+    WriteFile(DataFile(), ReadFile(DataFile()) + "x");
+    const std::string bytes = ReadFile(DataFile());
+    CReadParamDlg dlg;
+    NextAnswers answers({zelk::kIdOk});
+    ModalScript script({[](QWidget* w) {
+        auto* list = ById<QListWidget>(w, dlg137::kNameList);
+        EXPECT_EQ(Items(list), (QStringList{"a", "b"}));
+        ClickItem(list, 0);
+        EXPECT_FALSE(ById<QPushButton>(w, dlg137::kDeleteButton)->isEnabled());
+        QTest::keyClick(list, Qt::Key_Delete);
+        QTest::keyClick(w, Qt::Key_Escape);
+    }});
+    dlg.DoModal();
+    ASSERT_EQ(answers.Texts().size(), 1);
+    EXPECT_TRUE(answers.Texts()[0].contains(QStringLiteral("已损坏")));
+    EXPECT_TRUE(answers.Texts()[0].contains(QString::fromStdString(DataFile().string())));
+    EXPECT_EQ(ReadFile(DataFile()), bytes);
+}
+
 TEST_F(ReadDialog, AFailedWriteOfTheDeletionsIsReported) {
     StoreSets({"a", "b"});
     const std::string bytes = ReadFile(DataFile());
