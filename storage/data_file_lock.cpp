@@ -12,6 +12,7 @@
 #if !defined(_WIN32)
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -28,11 +29,58 @@ fs::path LockPathOf(const fs::path& hostPath) {
 DataFileLock::DataFileLock(const fs::path&, std::chrono::milliseconds) {}
 DataFileLock::~DataFileLock() = default;
 #else
+namespace {
+
+// The permissions of a new lock file: those of the data file, and writable for the group or for
+// everyone where the data file or its folder is, so that every user who may replace the data file
+// may also take its lock. Set as they are, whatever the umask.
+mode_t NewLockFileMode(const fs::path& hostPath) {
+    mode_t mode = S_IRUSR | S_IWUSR | S_IRGRP | S_IROTH;
+    struct stat file {};
+    if (stat(hostPath.c_str(), &file) == 0 && S_ISREG(file.st_mode))
+        mode = (file.st_mode & 0666) | S_IRUSR | S_IWUSR;
+    const fs::path folder = hostPath.has_parent_path() ? hostPath.parent_path() : fs::path(".");
+    struct stat directory {};
+    const mode_t folderMode = stat(folder.c_str(), &directory) == 0 ? directory.st_mode : 0;
+    if (((mode | folderMode) & S_IWGRP) != 0)
+        mode |= S_IRGRP | S_IWGRP;
+    if (((mode | folderMode) & S_IWOTH) != 0)
+        mode |= S_IROTH | S_IWOTH;
+    return mode;
+}
+
+// The lock file, opened for writing where that is allowed and for reading otherwise: flock(2)
+// locks a file opened either way. A missing one is made with NewLockFileMode.
+RegularFileOpen OpenLockFile(const fs::path& hostPath) {
+    const fs::path lockPath = LockPathOf(hostPath);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        RegularFileOpen opened = OpenRegularFile(lockPath, O_RDWR);
+        if (opened.Fault.What == RegularFileFaultKind::Refused &&
+            (opened.Fault.Errno == EACCES || opened.Fault.Errno == EPERM ||
+             opened.Fault.Errno == EROFS)) {
+            const RegularFileOpen reading = OpenRegularFile(lockPath, O_RDONLY);
+            return reading.Fault ? opened : reading;
+        }
+        if (opened.Fault.What != RegularFileFaultKind::Missing)
+            return opened;
+        const mode_t mode = NewLockFileMode(hostPath);
+        opened = OpenRegularFile(lockPath, O_RDWR | O_CREAT | O_EXCL, static_cast<int>(mode));
+        if (opened.Fault.Errno == EEXIST)
+            continue;  // made by another process meanwhile: opened as it is
+        if (!opened.Fault)
+            fchmod(opened.Fd, mode);  // best effort: the lock works for its maker either way
+        return opened;
+    }
+    return OpenRegularFile(lockPath, O_RDONLY);
+}
+
+}  // namespace
+
 DataFileLock::DataFileLock(const fs::path& hostPath, std::chrono::milliseconds patience) {
     // Never removed: a lock file deleted while another process waits on it would give two
-    // holders of two different files.
-    // Only a regular file: a FIFO in its place would block the open for good.
-    const RegularFileOpen lockFile = OpenRegularFile(LockPathOf(hostPath), O_RDWR | O_CREAT, 0666);
+    // holders of two different files. Only a regular file: a FIFO in its place would block the
+    // open for good.
+    const RegularFileOpen lockFile = OpenLockFile(hostPath);
     if (lockFile.Fault) {
         failure_ = FaultFrom(DataFileFaultKind::NotLocked, lockFile.Fault);
         return;

@@ -2,7 +2,9 @@
 // holds its lock until the changed tree is written back, so that a second writer waits and reads
 // the first one's result instead of writing over it. The lock is an exclusive flock(2) on the
 // file "<data file>.lock" beside it; every program of the suite that writes the file takes the
-// same lock.
+// same lock. The lock file is opened for writing where the user may, for reading otherwise (an
+// flock(2) lock needs either); a new one takes the data file's permissions, writable for the group
+// where the data file or its folder is, so that each user who may write the data file may lock it.
 #pragma once
 
 #include <chrono>
@@ -37,7 +39,8 @@ public:
     DataFileLock(const DataFileLock&) = delete;
     DataFileLock& operator=(const DataFileLock&) = delete;
 
-    // Held, or why not: NotLocked at FileStep::Open (the lock file could not be made) or at
+    // Held, or why not: NotLocked at FileStep::Open (the lock file could be neither opened nor
+    // made; EISDIR or EINVAL: something other than a regular file has its name) or at
     // FileStep::Lock (with EWOULDBLOCK: another process kept it for longer than the patience).
     const DataFileFault& Failure() const { return failure_; }
     explicit operator bool() const { return !failure_; }

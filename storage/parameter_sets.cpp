@@ -131,6 +131,35 @@ ParameterSetFault WriteFault(const std::string& suitePath, const Fault<CauseKind
                          WriteFailureReason(cause.Errno) + "。原有文件保持不变。");
 }
 
+// The lock file could not be had: the message names it and its cause. A missing folder is said
+// as for the data file itself.
+ParameterSetFault LockFault(const std::string& suitePath, const DataFileFault& fault) {
+    const std::filesystem::path lockPath = LockPathOf(HostPath(suitePath));
+    const std::string lock = "它的锁文件" + Quoted(lockPath.string());
+    std::string cause;
+    if (fault.Step == FileStep::Lock && fault.Errno == EWOULDBLOCK) {
+        return FaultFrom(Kind::WriteFile, fault,
+                         "参数文件" + ShownFilePath(suitePath) + "正被其他程序使用，请稍后再试。");
+    }
+    if (fault.Step == FileStep::Lock) {
+        cause = lock + "无法加锁";
+    } else if (fault.Errno == ENOENT || fault.Errno == ENOTDIR) {
+        return WriteFault(suitePath, fault);
+    } else if (fault.Errno == EISDIR || fault.Errno == EINVAL) {
+        cause = lock + "已损坏或不是本程序的锁文件";
+    } else if (fault.Errno == EACCES || fault.Errno == EPERM || fault.Errno == EROFS) {
+        std::error_code error;
+        cause = std::filesystem::exists(std::filesystem::symlink_status(lockPath, error))
+                    ? lock + "没有读写权限"
+                    : "用户数据目录不可写，无法建立" + lock;
+    } else {
+        cause = lock + "无法打开";
+    }
+    return FaultFrom(
+        Kind::WriteFile, fault,
+        "参数文件" + ShownFilePath(suitePath) + "无法写入：" + cause + "。原有文件保持不变。");
+}
+
 bool IsGbkLeadByte(unsigned char c) {
     return c >= 0x81 && c <= 0xFE;
 }
@@ -316,10 +345,8 @@ ParameterSetFault UpdateParameterFile(const std::string& suitePath,
         case DataFileFaultKind::NotWritten:
             break;
     }
-    if (fault.Step == FileStep::Lock) {
-        return FaultFrom(Kind::WriteFile, fault,
-                         "参数文件" + ShownFilePath(suitePath) + "正被其他程序使用，请稍后再试。");
-    }
+    if (fault.What == DataFileFaultKind::NotLocked)
+        return LockFault(suitePath, fault);
     return WriteFault(suitePath, fault);
 }
 
