@@ -3,10 +3,8 @@
 #include <cerrno>
 #include <cstddef>
 #include <cstring>
-#include <fcntl.h>
 #include <optional>
 #include <poll.h>
-#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/types.h>
 #include <sys/un.h>
@@ -14,10 +12,8 @@
 
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QSocketNotifier>
-#include <QStandardPaths>
 #include <QThread>
 
 namespace zelk {
@@ -30,10 +26,27 @@ constexpr unsigned long kRetryMs = 50;
 // A request is one short line; anything longer is not ours.
 constexpr qsizetype kLongestRequest = 64;
 
-QString DefaultLockPath() {
-    // Qt makes the runtime directory when it is missing, private to the user.
-    const QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    return QDir(dir).filePath(QStringLiteral("zelk.lock"));
+// The display the environment names, in one spelling per display: the screen number and the
+// "unix" of a local X display left out.
+QString DisplayKey(QString x11, const QString& wayland) {
+    if (!x11.isEmpty()) {
+        if (x11.startsWith(QLatin1String("unix:")))
+            x11.remove(0, 4);
+        const qsizetype colon = x11.lastIndexOf(QLatin1Char(':'));
+        const qsizetype dot = x11.indexOf(QLatin1Char('.'), colon < 0 ? 0 : colon);
+        if (colon >= 0 && dot > colon)
+            x11.truncate(dot);
+        return QStringLiteral("x11 ") + x11;
+    }
+    if (!wayland.isEmpty())
+        return QStringLiteral("wayland ") + wayland;
+    return QStringLiteral("none");
+}
+
+QString NameOf(const QString& identity) {
+    const QByteArray digest =
+        QCryptographicHash::hash(identity.toUtf8(), QCryptographicHash::Sha256).toHex().left(16);
+    return QStringLiteral("zelk-%1-%2").arg(getuid()).arg(QString::fromLatin1(digest));
 }
 
 // A name in the abstract namespace: a zero byte, then the name's bytes without a terminator
@@ -147,8 +160,8 @@ QByteArray ReceiveLine(int fd, const QDeadlineTimer& deadline) {
 
 }  // namespace
 
-SingleInstance::SingleInstance(QString lockPath, QObject* parent)
-    : QObject(parent), lockPath_(lockPath.isEmpty() ? DefaultLockPath() : std::move(lockPath)) {}
+SingleInstance::SingleInstance(QString name, QObject* parent)
+    : QObject(parent), name_(std::move(name)) {}
 
 SingleInstance::~SingleInstance() {
     while (!requests_.empty())
@@ -156,24 +169,25 @@ SingleInstance::~SingleInstance() {
     incoming_.reset();
     if (serverFd_ >= 0)
         ::close(serverFd_);
-    if (lockFd_ >= 0)
-        ::close(lockFd_);
 }
 
 QString SingleInstance::SocketName() const {
-    const QByteArray digest =
-        QCryptographicHash::hash(lockPath_.toUtf8(), QCryptographicHash::Sha256).toHex().left(16);
-    return QStringLiteral("zelk-%1-%2").arg(getuid()).arg(QString::fromLatin1(digest));
+    if (!name_.isEmpty())
+        return NameOf(QStringLiteral("name ") + name_);
+    return NameOf(
+        DisplayKey(qEnvironmentVariable("DISPLAY"), qEnvironmentVariable("WAYLAND_DISPLAY")));
+}
+
+QString SingleInstance::SocketNameOnDisplay(const QString& display) {
+    return NameOf(DisplayKey(display, {}));
 }
 
 SingleInstance::Claim SingleInstance::ClaimInstance(std::chrono::milliseconds patience) {
     QElapsedTimer waited;
     waited.start();
     for (;;) {
-        if (TryLock()) {
-            Listen();
+        if (Listen() != Bound::Taken)
             return Claim::First;
-        }
         if (AskRunningInstance())
             return Claim::HandedOver;
         // The holder may be starting and not listen yet, or may just have ended.
@@ -183,31 +197,26 @@ SingleInstance::Claim SingleInstance::ClaimInstance(std::chrono::milliseconds pa
     }
 }
 
-bool SingleInstance::TryLock() {
-    if (lockFd_ < 0) {
-        lockFd_ = ::open(lockPath_.toLocal8Bit().constData(),
-                         O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-        if (lockFd_ < 0) {
-            qWarning("zelk: cannot open the instance lock %s", qPrintable(lockPath_));
-            // Without a lock there is no way to tell; run rather than refuse to start.
-            return true;
-        }
-    }
-    return ::flock(lockFd_, LOCK_EX | LOCK_NB) == 0;
-}
-
-void SingleInstance::Listen() {
+SingleInstance::Bound SingleInstance::Listen() {
     const std::optional<AbstractAddress> address = AddressOf(SocketName());
     serverFd_ = NewSocket();
-    if (!address || serverFd_ < 0 ||
-        ::bind(serverFd_, reinterpret_cast<const sockaddr*>(&address->Address), address->Size) !=
-            0 ||
-        ::listen(serverFd_, 50) != 0) {
+    const bool bound =
+        address && serverFd_ >= 0 &&
+        ::bind(serverFd_, reinterpret_cast<const sockaddr*>(&address->Address), address->Size) == 0;
+    if (!bound && serverFd_ >= 0 && errno == EADDRINUSE) {
+        // Another instance holds the name, or one that is just ending.
+        ::close(serverFd_);
+        serverFd_ = -1;
+        return Bound::Taken;
+    }
+    if (!bound || ::listen(serverFd_, 50) != 0) {
+        // Without the socket there is no way to tell; run rather than refuse to start.
         qWarning("zelk: later starts cannot reach this instance: %s", std::strerror(errno));
-        return;
+        return Bound::Failed;
     }
     incoming_ = std::make_unique<QSocketNotifier>(serverFd_, QSocketNotifier::Read);
     connect(incoming_.get(), &QSocketNotifier::activated, this, &SingleInstance::OnNewConnection);
+    return Bound::Listening;
 }
 
 bool SingleInstance::AskRunningInstance() {

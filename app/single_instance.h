@@ -1,9 +1,11 @@
-// One running instance of the program per user. The first start holds a lock on a file in the
-// user's runtime directory and listens on a local socket in the abstract namespace; a later start
-// finds the lock taken, asks the running instance through the socket to come to the front, and
-// ends. The kernel drops both with the process, so a crashed instance leaves nothing stale, and
-// the lock decides between two starts at the same moment. The socket is a plain Unix stream
-// socket watched by the event loop, so that start-up loads no network library.
+// One running instance of the program per user and display. The first start binds a local socket
+// in the abstract namespace under a name made of the user's id and the display, and listens on
+// it; a later start finds the name taken, asks the running instance through the socket to come to
+// the front, and ends. A name is bound by one socket only, so the bind decides between two starts
+// at the same moment, and the kernel drops it with the process, so a crashed instance leaves
+// nothing stale. Nothing depends on the runtime directory or any other file: a shell without
+// XDG_RUNTIME_DIR (su) finds the same instance. The socket is a plain Unix stream socket watched
+// by the event loop, so that start-up loads no network library.
 #pragma once
 
 #include <chrono>
@@ -24,21 +26,23 @@ public:
     enum class Claim {
         First,       // this process is the instance; ActivationRequested tells of later starts
         HandedOver,  // another instance runs and has been asked to come to the front
-        NoAnswer,    // another instance holds the lock but did not answer in time
+        NoAnswer,    // the name is taken, but no instance of this user answered in time
     };
 
-    // lockPath: the lock file; empty for zelk.lock in the user's runtime directory.
-    explicit SingleInstance(QString lockPath = {}, QObject* parent = nullptr);
+    // name: empty for the user's instance on the display of the environment (DISPLAY, else
+    // WAYLAND_DISPLAY); any other text gives an instance of its own under it (tests).
+    explicit SingleInstance(QString name = {}, QObject* parent = nullptr);
     ~SingleInstance() override;
 
     // Becomes the instance or hands over to the running one. A running instance that is still
     // starting up gets until `patience` is over to answer.
     Claim ClaimInstance(std::chrono::milliseconds patience = std::chrono::seconds(10));
 
-    QString LockPath() const { return lockPath_; }
-    // The socket's name: the user's id and a digest of the lock file's path, so that one user
-    // with another runtime directory (a test) has an instance of its own.
+    // The socket's name: the user's id and a digest of the display, or of the name given.
     QString SocketName() const;
+    // The socket's name of the user's instance on the display, as DISPLAY names it (":0", ":0.0"
+    // and "unix:0" are one display).
+    static QString SocketNameOnDisplay(const QString& display);
 
 signals:
     // A later start asked this instance to come to the front.
@@ -51,15 +55,14 @@ private:
         QByteArray Received;
     };
 
-    bool TryLock();
-    void Listen();
+    enum class Bound { Listening, Taken, Failed };
+    Bound Listen();
     bool AskRunningInstance();
     void OnNewConnection();
     void OnReadable(int fd);
     void Drop(int fd);
 
-    QString lockPath_;
-    int lockFd_ = -1;
+    QString name_;
     int serverFd_ = -1;
     std::unique_ptr<QSocketNotifier> incoming_;
     std::map<int, Request> requests_;

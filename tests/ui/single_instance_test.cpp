@@ -1,7 +1,8 @@
-// One instance per user, across real processes of the program: a second start hands over and
-// ends with status 0, a killed instance leaves nothing that stops the next start, and of two
-// starts at the same moment exactly one stays. And within one process, what the instance makes of
-// what arrives on its socket: only the one request line of the same user brings it to the front,
+// One instance per user and display, across real processes of the program: a second start on the
+// same display hands over and ends with status 0, with or without a runtime directory, a start on
+// another display has its own, a killed instance leaves nothing that stops the next start, and of
+// two starts at the same moment exactly one stays. And within one process, what the instance makes
+// of what arrives on its socket: only the one request line of the same user brings it to the front,
 // and a process of another user is neither answered nor taken for the running instance.
 #include "app/single_instance.h"
 
@@ -14,7 +15,6 @@
 #include <memory>
 #include <poll.h>
 #include <pwd.h>
-#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <sys/wait.h>
@@ -223,18 +223,16 @@ INSTANTIATE_TEST_SUITE_P(Users, InstancePeers,
                              return std::string(info.param.Name);
                          });
 
-// Another user holds the lock and listens under the instance's name, answering every request: a
-// start does not take it for the running instance and end.
+// Another user listens under the instance's name, answering every request: a start does not take
+// it for the running instance and end.
 TEST_F(OtherUser, AnInstanceOfAnotherUserIsNotHandedOverTo) {
     const SocketAddress address = AbstractAddress(zelk::SingleInstance(LockPath()).SocketName());
-    const QByteArray lockPath = LockPath().toLocal8Bit();
     int ready[2];
     ASSERT_EQ(::pipe2(ready, O_CLOEXEC), 0);
     child_ = ::fork();
     ASSERT_GE(child_, 0);
     if (child_ == 0) {
-        const int lock = ::open(lockPath.constData(), O_RDWR | O_CREAT, 0600);
-        if (lock < 0 || ::flock(lock, LOCK_EX | LOCK_NB) != 0 || !BecomeOtherUser())
+        if (!BecomeOtherUser())
             ::_exit(kNoOtherUser);
         const int server = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
         if (server < 0 ||
@@ -277,6 +275,8 @@ protected:
         env_ = QProcessEnvironment::systemEnvironment();
         env_.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         env_.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime_.path());
+        // A display of this test's own: the program runs offscreen and only names it.
+        env_.insert(QStringLiteral("DISPLAY"), display_);
         env_.insert(QStringLiteral("XDG_DATA_HOME"), home_.filePath(QStringLiteral("data")));
         env_.insert(QStringLiteral("XDG_CONFIG_HOME"), home_.filePath(QStringLiteral("config")));
         env_.insert(QStringLiteral("OXLINIX_REGISTRY"), ini);
@@ -289,9 +289,11 @@ protected:
         }
     }
 
-    QProcess* Start() {
+    QProcess* Start() { return Start(env_); }
+
+    QProcess* Start(const QProcessEnvironment& env) {
         auto process = std::make_unique<QProcess>();
-        process->setProcessEnvironment(env_);
+        process->setProcessEnvironment(env);
         process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
         process->start(QStringLiteral(ZELK_BINARY), {});
         EXPECT_TRUE(process->waitForStarted(5000));
@@ -299,21 +301,30 @@ protected:
         return processes_.back().get();
     }
 
-    // The instance answers on its socket once it has started up.
-    bool Listening() {
-        const zelk::SingleInstance names(runtime_.filePath(QStringLiteral("zelk.lock")));
+    // A display value that no other test uses: the process id and a count.
+    static QString NewDisplay() {
+        static int count = 0;
+        return QStringLiteral(":%1%2").arg(::getpid()).arg(++count, 3, 10, QLatin1Char('0'));
+    }
+
+    // The instance on the display answers on its socket once it has started up.
+    bool Listening() { return Listening(display_); }
+
+    static bool Listening(const QString& display) {
         QLocalSocket socket;
         socket.setSocketOptions(QLocalSocket::AbstractNamespaceOption);
-        socket.connectToServer(names.SocketName());
+        socket.connectToServer(zelk::SingleInstance::SocketNameOnDisplay(display));
         const bool connected = socket.waitForConnected(1000);
         socket.abort();
         return connected;
     }
 
-    bool WaitUntilListening(int ms = 15000) {
+    bool WaitUntilListening(int ms = 15000) { return WaitUntilListening(display_, ms); }
+
+    static bool WaitUntilListening(const QString& display, int ms = 15000) {
         QDeadlineTimer deadline(ms);
         while (!deadline.hasExpired()) {
-            if (Listening())
+            if (Listening(display))
                 return true;
             QThread::msleep(50);
         }
@@ -331,6 +342,7 @@ protected:
 
     QTemporaryDir runtime_;  // private to the user, as a runtime directory is
     QTemporaryDir home_;
+    QString display_ = NewDisplay();
     QProcessEnvironment env_;
     std::vector<std::unique_ptr<QProcess>> processes_;
 };
@@ -382,6 +394,68 @@ TEST_F(ProgramInstances, OfTwoStartsAtTheSameMomentExactlyOneStays) {
         stayed->kill();
         stayed->waitForFinished(5000);
     }
+}
+
+// Two starts of the same user, each with or without a runtime directory (a shell of su has none)
+// and on the same display or another: on the same display the second hands over, on another it
+// is an instance of its own.
+struct TwoStarts {
+    const char* Name;
+    bool FirstHasRuntimeDirectory;
+    bool SecondHasRuntimeDirectory;
+    bool SameDisplay;
+};
+
+void PrintTo(const TwoStarts& c, std::ostream* os) {
+    *os << c.Name;
+}
+
+class ProgramInstancesPerDisplay : public ProgramInstances,
+                                   public ::testing::WithParamInterface<TwoStarts> {
+protected:
+    QProcessEnvironment Environment(bool runtimeDirectory, const QString& display) const {
+        QProcessEnvironment env = env_;
+        if (!runtimeDirectory)
+            env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+        env.insert(QStringLiteral("DISPLAY"), display);
+        return env;
+    }
+};
+
+TEST_P(ProgramInstancesPerDisplay, ASecondStartHandsOverOnlyOnTheSameDisplay) {
+    const TwoStarts& c = GetParam();
+    const QString otherDisplay = c.SameDisplay ? display_ : NewDisplay();
+    QProcess* first = Start(Environment(c.FirstHasRuntimeDirectory, display_));
+    ASSERT_TRUE(WaitUntilListening());
+    QProcess* second = Start(Environment(c.SecondHasRuntimeDirectory, otherDisplay));
+    if (c.SameDisplay) {
+        EXPECT_TRUE(EndedWithZero(second)) << "the second start hands over";
+    } else {
+        EXPECT_TRUE(WaitUntilListening(otherDisplay)) << "the second start is an instance";
+        EXPECT_TRUE(Running(second));
+    }
+    EXPECT_TRUE(Running(first));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Environments, ProgramInstancesPerDisplay,
+    ::testing::Values(TwoStarts{"WithTheRuntimeDirectoryThenWithout", true, false, true},
+                      TwoStarts{"WithoutTheRuntimeDirectoryThenWith", false, true, true},
+                      TwoStarts{"BothWithoutTheRuntimeDirectory", false, false, true},
+                      TwoStarts{"OnAnotherDisplay", true, true, false},
+                      TwoStarts{"OnAnotherDisplayWithoutTheRuntimeDirectory", false, false, false}),
+    [](const ::testing::TestParamInfo<TwoStarts>& info) { return std::string(info.param.Name); });
+
+// One X display under each of its spellings; another display or another server is another name.
+TEST(InstanceNames, FollowTheDisplayNotItsSpelling) {
+    const QString zero = zelk::SingleInstance::SocketNameOnDisplay(QStringLiteral(":0"));
+    for (const char* same : {":0", ":0.0", ":0.1", "unix:0", "unix:0.0"})
+        EXPECT_EQ(zelk::SingleInstance::SocketNameOnDisplay(QString::fromLatin1(same)), zero)
+            << same;
+    for (const char* other : {":1", ":10", "localhost:0", "host:0.0"})
+        EXPECT_NE(zelk::SingleInstance::SocketNameOnDisplay(QString::fromLatin1(other)), zero)
+            << other;
+    EXPECT_TRUE(zero.startsWith(QStringLiteral("zelk-%1-").arg(::getuid()))) << "and the user";
 }
 
 }  // namespace

@@ -27,12 +27,13 @@ protected:
         if (!missing.isEmpty())
             GTEST_SKIP() << missing.toStdString();
         scratch_.NameDirectories(scratch_ / "sys");
-        app_ = std::make_unique<CZelkApp>(runtime_.filePath(QStringLiteral("zelk.lock")));
+        // The user's instance on the test's X server, which a start of the program finds.
+        app_ = std::make_unique<CZelkApp>();
         ASSERT_TRUE(app_->InitInstance());
         ASSERT_TRUE(QTest::qWaitForWindowExposed(app_->Dialog()));
     }
 
-    // A start of the built program as the same user with the same runtime directory.
+    // A start of the built program as the same user on the same display.
     int StartAgain() {
         QProcess second;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
