@@ -4,6 +4,8 @@
 #include <array>
 #include <cstddef>
 #include <cstring>
+#include <memory>
+#include <mutex>
 #include <utility>
 
 #include "platform/gbk_codec.h"
@@ -115,25 +117,26 @@ ReportTexts Utf8Texts() {
     return t;
 }
 
-// The fixed texts in GBK, or the first fault met in encoding them.
-struct EncodedTexts {
-    ReportTexts Texts;
-    TextReportFault Fault;
-};
-
-// Encoded once: a GBK character's bytes do not depend on its neighbours.
-const EncodedTexts& GbkTexts() {
-    static const EncodedTexts encoded = [] {
-        EncodedTexts gbk;
-        gbk.Texts = Utf8Texts().Encoded([&gbk](const std::string& utf8) {
+// The fixed texts in GBK, encoded once the encoding succeeds; a GBK character's bytes do not
+// depend on its neighbours. A failed encoding is never kept: that report fails with its fault, and
+// the next one encodes them anew. Null, with the first fault met, when they cannot be had.
+const ReportTexts* GbkTexts(TextReportFault& fault) {
+    static std::mutex mutex;
+    static std::unique_ptr<const ReportTexts> encoded;
+    const std::lock_guard<std::mutex> hold(mutex);
+    if (encoded)
+        return encoded.get();
+    auto texts =
+        std::make_unique<ReportTexts>(Utf8Texts().Encoded([&fault](const std::string& utf8) {
             TextReportBytes piece = EncodeReport(utf8);
-            if (piece.Fault && !gbk.Fault)
-                gbk.Fault = piece.Fault;
+            if (piece.Fault && !fault)
+                fault = piece.Fault;
             return std::move(piece.Bytes);
-        });
-        return gbk;
-    }();
-    return encoded;
+        }));
+    if (fault)
+        return nullptr;
+    encoded = std::move(texts);
+    return encoded.get();
 }
 
 // Room for a group's row: 100 bytes in GBK, 111 in UTF-8, line end included; more when a value
@@ -210,16 +213,22 @@ std::string TextReportUtf8(const LoadCalculation& calc) {
 
 TextReportBytes EncodeReport(std::string_view utf8) {
     GbkResult gbk = Utf8ToGbk(utf8);
+    // A converter that cannot be had is said as such, with its cause, not as a character.
+    if (gbk.Fault.What == GbkFaultKind::Unavailable)
+        return {{},
+                FaultFrom(TextReportFaultKind::NotGbk, gbk.Fault,
+                          gbk.Fault.Message + "计算书没有写出。")};
     if (gbk.Fault)
         return {{}, {TextReportFaultKind::NotGbk, FileStep::None, 0, gbk.Fault.Message}};
     return {std::move(gbk.Text), {}};
 }
 
 TextReportBytes TextReport(const LoadCalculation& calc) {
-    const EncodedTexts& gbk = GbkTexts();
-    if (gbk.Fault)
-        return {{}, gbk.Fault};
-    return {Report(calc, gbk.Texts), {}};
+    TextReportFault fault;
+    const ReportTexts* gbk = GbkTexts(fault);
+    if (gbk == nullptr)
+        return {{}, fault};
+    return {Report(calc, *gbk), {}};
 }
 
 }  // namespace zelk

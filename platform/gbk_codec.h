@@ -13,10 +13,15 @@ enum class GbkFaultKind {
     None,
     NotGbk,   // UTF-8 to GBK: a character that GBK cannot hold, or bytes that are no UTF-8
     NotText,  // GBK to UTF-8: bytes that are no GBK character
+    // Either way: the converter could not be had (the system's GBK module failed to load: too many
+    // open files, an I/O error, no permission). Step Open and Errno say why; Message says
+    // "GBK 转换不可用" with the cause. Nothing about the text; the next conversion tries anew.
+    Unavailable,
 };
 
-// Where a conversion stopped. No file is involved (no step). From UTF-8 to GBK, Message names the
-// character for the user (GbkFailureMessage); from GBK its reader words the fault with its place.
+// Where a conversion stopped. No file is involved for NotGbk and NotText (no step). From UTF-8 to
+// GBK, Message names the character for the user (GbkFailureMessage), as it does for Unavailable
+// the cause; from GBK its reader words NotText with its place.
 struct GbkFault : Fault<GbkFaultKind> {
     std::size_t Offset = 0;  // byte offset in the input of the first character that failed
 };
@@ -30,6 +35,10 @@ struct GbkResult {
 GbkResult Utf8ToGbk(std::string_view utf8);
 // GBK to UTF-8. Fails on a byte sequence that is no GBK character.
 GbkResult GbkToUtf8(std::string_view gbk);
+
+// For tests: the next `count` conversions find the converter unavailable, as iconv_open(3)
+// failing with `error` (EMFILE, EIO, EACCES, …) makes it. 0 ends that. Not thread-safe.
+void FailNextGbkConverters(int count, int error);
 
 // The message for a text that GBK cannot hold: names the first character that failed.
 std::string GbkFailureMessage(std::string_view utf8, std::size_t offset);

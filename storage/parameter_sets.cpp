@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
+#include <memory>
+#include <mutex>
 #include <system_error>
 
 #include "platform/gbk_codec.h"
@@ -35,26 +37,46 @@ constexpr const char* kGroupValuePaths[kGroupValueCount] = {
     "\\有功负荷", "\\无功负荷", "\\视在负荷", "\\计算电流",
 };
 
-std::string Gbk(std::string_view utf8) {
-    return Utf8ToGbk(utf8).Text;
-}
-
-// The literals in the file's encoding, converted once: fixed Chinese texts that GBK holds.
+// The literals in the file's encoding: fixed Chinese texts that GBK holds, converted once the
+// converter works. A conversion that fails is never kept: the operation that needed it fails, and
+// the next one converts them anew.
 struct SchemaPaths {
-    std::string GroupCount = Gbk(kGroupCountPath);
-    std::string Voltage = Gbk(kVoltagePath);
-    std::string Kt = Gbk(kKtPath);
+    std::string GroupCount;
+    std::string Voltage;
+    std::string Kt;
     std::string Group[kGroupValueCount];
-
-    SchemaPaths() {
-        for (int v = 0; v < kGroupValueCount; ++v)
-            Group[v] = Gbk(kGroupValuePaths[v]);
-    }
 };
 
+std::mutex g_pathsMutex;
+std::unique_ptr<const SchemaPaths> g_paths;
+
+// Converts the literals unless that has been done; the fault of the first conversion that fails.
+GbkFault ConvertSchemaPaths() {
+    const std::lock_guard<std::mutex> hold(g_pathsMutex);
+    if (g_paths)
+        return {};
+    auto paths = std::make_unique<SchemaPaths>();
+    GbkFault fault;
+    auto convert = [&fault](const char* utf8, std::string& gbk) {
+        if (fault)
+            return;
+        GbkResult result = Utf8ToGbk(utf8);
+        fault = result.Fault;
+        gbk = std::move(result.Text);
+    };
+    convert(kGroupCountPath, paths->GroupCount);
+    convert(kVoltagePath, paths->Voltage);
+    convert(kKtPath, paths->Kt);
+    for (int v = 0; v < kGroupValueCount; ++v)
+        convert(kGroupValuePaths[v], paths->Group[v]);
+    if (!fault)
+        g_paths = std::move(paths);
+    return fault;
+}
+
+// The literals in GBK; only once ConvertSchemaPaths has succeeded.
 const SchemaPaths& Paths() {
-    static const SchemaPaths paths;
-    return paths;
+    return *g_paths;
 }
 
 ParameterSetFault FaultOf(Kind kind, std::string message) {
@@ -358,6 +380,8 @@ SetKey SetKeyOfName(std::string_view utf8Name) {
     if (IsBlankSetName(utf8Name))
         return {{}, NameFault("请输入保存数据的名称。")};
     const GbkResult gbk = Utf8ToGbk(utf8Name);
+    if (gbk.Fault.What == GbkFaultKind::Unavailable)
+        return {{}, FaultFrom(Kind::Conversion, gbk.Fault, gbk.Fault.Message)};
     if (gbk.Fault)
         return {{}, NameFault("名称中的" + gbk.Fault.Message)};
     if (const std::string_view bad = CharacterWithSeparator(gbk.Text); !bad.empty()) {
@@ -422,6 +446,16 @@ ParameterSetFault StoreParameterSet(const LoadCalculation& calc, COxlinDpData& r
     }
     // The number of groups stored is the number the calculation holds, so that every group node
     // the count promises is there.
+    // Every text is converted before anything is stored: a conversion that fails leaves the tree
+    // as it was.
+    const GbkFault schema = ConvertSchemaPaths();
+    const GbkResult ue = Utf8ToGbk(calc.Ue);
+    if (schema || ue.Fault) {
+        const GbkFault& fault = schema ? schema : ue.Fault;
+        const std::string where = fault.What == GbkFaultKind::NotGbk ? "额定电压中的" : "";
+        return FaultFrom(Kind::Conversion, fault,
+                         where + fault.Message + "参数没有保存，参数文件保持不变。");
+    }
     const int count = static_cast<int>(calc.Groups.size());
     COxlinDpData* set = root.GetSubValueFromKey(1, key.c_str());
     if (set == nullptr)
@@ -438,7 +472,7 @@ ParameterSetFault StoreParameterSet(const LoadCalculation& calc, COxlinDpData& r
         valueKeys.push_back(Paths().Group[v].substr(1));
     const std::vector<COxlinDpData*> setNodes = ChildrenUnder(*set, setKeys);
     PutText(setNodes[0], ShowInteger(count));
-    PutText(setNodes[1], Gbk(calc.Ue));
+    PutText(setNodes[1], ue.Text);
     PutText(setNodes[2], FormatFixed2(calc.Kt));
     for (int i = 1; i <= count; ++i) {
         const EquipmentGroup& g = *calc.Groups[static_cast<std::size_t>(i - 1)];
@@ -466,6 +500,10 @@ StoredSetRead ReadParameterSet(const COxlinDpData& root, const std::string& key)
     if (!IsUsableKey(key) || !HasParameterSet(root, key)) {
         result.Fault = FaultOf(
             Kind::FindSet, "参数文件中没有名为" + Quoted(SetNameOfKey(key)) + "的参数，无法读入。");
+        return result;
+    }
+    if (const GbkFault fault = ConvertSchemaPaths()) {
+        result.Fault = FaultFrom(Kind::Conversion, fault, fault.Message + "参数没有读入。");
         return result;
     }
     SetReader reader(root, key);

@@ -40,6 +40,8 @@ enum class ParameterSetFaultKind {
     ReadValue,   // a value of the set is missing
     GroupCount,  // the set's group count is out of range
     WriteFile,   // the data file could not be written
+    Conversion,  // a text could not be converted to or from GBK (GBK 转换不可用, with Step and
+                 // Errno, or a character that GBK cannot hold); nothing was stored or read
 };
 using ParameterSetFault = Fault<ParameterSetFaultKind>;
 
@@ -73,7 +75,8 @@ bool IsBlankSetName(std::string_view utf8Name);
 // 0x5C (the path separator, which is also the second byte of some GBK characters).
 struct SetKey {
     std::string Key;
-    ParameterSetFault Fault;  // Name, with the character or length at fault
+    ParameterSetFault Fault;  // Name, with the character or length at fault; Conversion when the
+                              // GBK converter is unavailable
 };
 SetKey SetKeyOfName(std::string_view utf8Name);
 

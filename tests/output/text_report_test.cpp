@@ -1,5 +1,6 @@
 #include "output/text_report.h"
 
+#include <cerrno>
 #include <clocale>
 #include <gtest/gtest.h>
 #include <initializer_list>
@@ -62,6 +63,26 @@ TEST(TextReport, TwoGroupsByteForByte) {
         expected += line + "\r\n";
     const std::string report = zelk::TextReport(Calc({kGroup1, kGroup2}, 0.9, "0.38")).Bytes;
     EXPECT_EQ(report, Gbk(expected));
+}
+
+// A GBK converter that cannot be had, even for the first report of the session: the report fails
+// with the cause instead of naming an empty character, and once the converter works again the
+// next report is whole.
+TEST(TextReport, AnUnavailableConverterFailsThisReportOnly) {
+    const Calc calc({kGroup1, kGroup2}, 0.9, "0.38");
+    zelk::FailNextGbkConverters(1000, EMFILE);
+    const zelk::TextReportBytes failed = zelk::TextReport(calc);
+    zelk::FailNextGbkConverters(0, 0);
+    EXPECT_TRUE(failed.Bytes.empty());
+    EXPECT_TRUE(failed.Fault);
+    EXPECT_NE(failed.Fault.Message.find("GBK 转换不可用"), std::string::npos)
+        << failed.Fault.Message;
+    EXPECT_EQ(failed.Fault.Message.find("字符“”"), std::string::npos) << failed.Fault.Message;
+    EXPECT_EQ(failed.Fault.Errno, EMFILE);
+    std::string expected;
+    for (const std::string& line : kTwoGroupReport)
+        expected += line + "\r\n";
+    EXPECT_EQ(zelk::TextReport(calc).Bytes, Gbk(expected));
 }
 
 TEST(TextReport, UsesTheGbkBytesOfBoxCharactersAndPhi) {

@@ -1,6 +1,9 @@
 #include "platform/gbk_codec.h"
 
+#include <cerrno>
+#include <cstring>
 #include <gtest/gtest.h>
+#include <string>
 
 namespace {
 
@@ -39,5 +42,38 @@ TEST(GbkCodec, LongTextGrowsTheBuffer) {
     EXPECT_EQ(gbk.Text.size(), 5000u * 8);
     EXPECT_EQ(zelk::GbkToUtf8(gbk.Text).Text, text);
 }
+
+// The system's GBK module failing to load: the conversion says so with the cause, never as a
+// character of the text, and the next conversion tries anew.
+class UnavailableConverter : public ::testing::TestWithParam<int> {
+protected:
+    void TearDown() override { zelk::FailNextGbkConverters(0, 0); }
+};
+
+TEST_P(UnavailableConverter, IsAFaultWithItsCauseAndPassesOver) {
+    const int error = GetParam();
+    zelk::FailNextGbkConverters(2, error);
+    const zelk::GbkResult gbk = zelk::Utf8ToGbk("负荷");
+    EXPECT_EQ(gbk.Fault.What, zelk::GbkFaultKind::Unavailable);
+    EXPECT_EQ(gbk.Fault.Step, zelk::FileStep::Open);
+    EXPECT_EQ(gbk.Fault.Errno, error);
+    EXPECT_TRUE(gbk.Text.empty());
+    EXPECT_EQ(gbk.Fault.Message, "GBK 转换不可用（" + std::string(std::strerror(error)) +
+                                     "，errno " + std::to_string(error) + "）。");
+    EXPECT_EQ(zelk::GbkToUtf8("\xB8\xBA").Fault.What, zelk::GbkFaultKind::Unavailable);
+    EXPECT_EQ(zelk::Utf8ToGbk("负荷").Text, "\xB8\xBA\xBA\xC9") << "the next one converts";
+}
+
+INSTANTIATE_TEST_SUITE_P(Causes, UnavailableConverter, ::testing::Values(EMFILE, EIO, EACCES),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             switch (info.param) {
+                                 case EMFILE:
+                                     return std::string("TooManyOpenFiles");
+                                 case EIO:
+                                     return std::string("InputOutputError");
+                                 default:
+                                     return std::string("NoPermission");
+                             }
+                         });
 
 }  // namespace

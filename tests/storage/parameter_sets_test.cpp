@@ -521,6 +521,42 @@ TEST_F(ParameterFile, WrittenAndReadBack) {
     EXPECT_EQ(Load(read, "车间").Groups.size(), 4u);
 }
 
+// The GBK converter unavailable during a save, even the session's first: the save fails with the
+// cause and writes nothing, and once the converter works the next save writes a set that reads
+// back whole.
+TEST_F(ParameterFile, AnUnavailableConverterSavesNothingAndPassesOver) {
+    LoadCalculation calc;
+    Fill(calc, 2);
+    // As a save does: the store's fault, else the file's.
+    auto store = [&](const char* key) {
+        ParameterSetFault stored;
+        const ParameterSetFault fault =
+            zelk::UpdateParameterFile(Path("ZELK.Oxd"), [&](COxlinDpData& tree) {
+                stored = zelk::StoreParameterSet(calc, tree, key);
+                return !stored;
+            });
+        return stored ? stored : fault;
+    };
+    zelk::FailNextGbkConverters(1000, EMFILE);
+    const ParameterSetFault failed = store("s");
+    zelk::FailNextGbkConverters(0, 0);
+    EXPECT_EQ(failed.What, Kind::Conversion);
+    EXPECT_NE(failed.Message.find("GBK 转换不可用"), std::string::npos) << failed.Message;
+    EXPECT_EQ(failed.Errno, EMFILE);
+    EXPECT_FALSE(fs::exists(Dir / "ZELK.Oxd")) << "nothing written";
+
+    ASSERT_FALSE(store("s"));
+    const std::string before = ReadFile(Dir / "ZELK.Oxd");
+    Fill(calc, 3);
+    zelk::FailNextGbkConverters(1000, EIO);
+    EXPECT_EQ(store("s").What, Kind::Conversion) << "overwriting a set";
+    zelk::FailNextGbkConverters(0, 0);
+    EXPECT_EQ(ReadFile(Dir / "ZELK.Oxd"), before) << "the old set, not one neither old nor new";
+    COxlinDpData read;
+    ASSERT_FALSE(zelk::ReadParameterFile(Path("ZELK.Oxd"), read));
+    EXPECT_EQ(Load(read, "s").Groups.size(), 2u);
+}
+
 // ---- Sets of many groups ----
 
 // A set built value by value, each through its path in the order of the schema: the tree that a
