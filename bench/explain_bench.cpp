@@ -1,6 +1,8 @@
 // How long an explanation page takes to read and to show, and a page of some megabytes, which
 // must not feel like a hang.
 #include <benchmark/benchmark.h>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include <QTextDocument>
@@ -9,6 +11,8 @@
 #include "explain/page_file.h"
 #include "explain/rtf_html.h"
 #include "explain/rtf_reader.h"
+#include "explain/shuo_ming_doc.h"
+#include "explain/shuo_ming_view.h"
 
 namespace {
 
@@ -49,6 +53,42 @@ void BM_ShowShippedPage(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ShowShippedPage)->Apply(zelk::bench::BestOfRuns)->Unit(benchmark::kMillisecond);
+
+// The largest page the program shows: 32 MB with as many paragraphs as a page of that size may
+// hold, opened into the explanation pane's view as the dialog opens it, until the view has been
+// painted once.
+void BM_ShowLargestPage(benchmark::State& state) {
+    const std::size_t bytes = zelk::kMaxPageFileBytes - 4096;
+    // Short of the limit by what the rounding of the paragraphs' length takes off the size.
+    const std::size_t paragraphs = zelk::MaxParagraphMarks(bytes) - 256;
+    const std::string head = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 SimSun;}}\\f0\\fs18 ";
+    const std::size_t each = (bytes - head.size()) / paragraphs;
+    const std::string paragraph = std::string(each - 5, 'x') + "\\par ";
+    std::string page = head;
+    for (std::size_t i = 0; i < paragraphs; ++i)
+        page += paragraph;
+    page += "}";
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / "zelk-bench-largest-page.rtf";
+    std::ofstream(file, std::ios::binary) << page;
+    for (auto _ : state) {
+        CShuoMingView view(nullptr);
+        auto* document = new CShuoMingDoc(&view);
+        view.AttachDocument(document);
+        view.resize(600, 400);
+        view.show();
+        if (!document->OnOpenDocument(QString::fromStdString(file.string()), nullptr)) {
+            state.SkipWithError("the largest page was refused");
+            break;
+        }
+        view.viewport()->repaint();
+    }
+    std::filesystem::remove(file);
+}
+BENCHMARK(BM_ShowLargestPage)
+    ->Apply(zelk::bench::BestOfRuns)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_ReadLargePage(benchmark::State& state) {
     const std::string page = LargePage(static_cast<int>(state.range(0)));
