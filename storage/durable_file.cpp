@@ -1,15 +1,22 @@
 #include "storage/durable_file.h"
 
 #include <cerrno>
+#include <charconv>
+#include <climits>
 #include <cstring>
 #include <fcntl.h>
+#include <fstream>
 #include <iostream>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <system_error>
 #if defined(_WIN32)
 #include <io.h>
 #include <process.h>
 #else
+#include <csignal>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -132,6 +139,103 @@ int CreateTemporaryBeside(const fs::path& target, fs::path& temporary) {
     return -1;
 }
 
+#if !defined(_WIN32)
+// How much later than a file's last change a process must have started to be surely not the one
+// that wrote it: the boot time that /proc gives is whole seconds.
+constexpr double kStartMargin = 2.0;
+
+// The number at the start of the text, or nullopt.
+std::optional<unsigned long long> NumberIn(std::string_view text) {
+    unsigned long long value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end == text.data())
+        return std::nullopt;
+    return value;
+}
+
+// The start of the process in seconds since the epoch, from /proc/<pid>/stat and the boot time in
+// /proc/stat; nullopt where that cannot be learnt.
+std::optional<double> ProcessStart(long pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line))
+        return std::nullopt;
+    // The fields after the command in parentheses, which may hold spaces: field 22 is the start
+    // in clock ticks since the boot.
+    const std::size_t close = line.rfind(')');
+    if (close == std::string::npos)
+        return std::nullopt;
+    std::istringstream fields(line.substr(close + 1));
+    std::string field;
+    for (int number = 3; number <= 22; ++number) {
+        if (!(fields >> field))
+            return std::nullopt;
+    }
+    const std::optional<unsigned long long> ticks = NumberIn(field);
+    std::ifstream system("/proc/stat");
+    std::optional<unsigned long long> boot;
+    while (!boot && std::getline(system, line)) {
+        if (line.rfind("btime ", 0) == 0)
+            boot = NumberIn(std::string_view(line).substr(6));
+    }
+    const long ticksPerSecond = sysconf(_SC_CLK_TCK);
+    if (!ticks || !boot || ticksPerSecond <= 0)
+        return std::nullopt;
+    return static_cast<double>(*boot) + static_cast<double>(*ticks) / ticksPerSecond;
+}
+
+// Whether the process of that id may be the one that wrote a file last changed at `changed`
+// (seconds since the epoch): it runs, and it started before then, as far as can be learnt.
+bool MayOwn(long pid, double changed) {
+    if (kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH)
+        return false;
+    const std::optional<double> start = ProcessStart(pid);
+    return !start || *start <= changed + kStartMargin;
+}
+
+// The process id in the name of a temporary file that a write of the target made
+// (TemporaryPathBeside: the name, ".tmp<pid>-<attempt>"); nullopt for any other name.
+std::optional<long> TemporaryOwner(const fs::path& target, const std::string& name) {
+    const std::size_t tmp = name.rfind(".tmp");
+    const std::size_t dash = name.rfind('-');
+    if (tmp == std::string::npos || dash == std::string::npos || dash < tmp)
+        return std::nullopt;
+    const std::optional<unsigned long long> pid =
+        NumberIn(std::string_view(name).substr(tmp + 4, dash - tmp - 4));
+    const std::optional<unsigned long long> attempt =
+        NumberIn(std::string_view(name).substr(dash + 1));
+    if (!pid || !attempt || *pid == 0 || *pid > static_cast<unsigned long long>(LONG_MAX))
+        return std::nullopt;
+    const std::string suffix = ".tmp" + std::to_string(*pid) + "-" + std::to_string(*attempt);
+    if (NameBeside(target, suffix).filename().string() != name)
+        return std::nullopt;
+    return static_cast<long>(*pid);
+}
+#endif
+
+// Removes the temporary files that earlier writes of the target left beside it when their process
+// was ended in the middle (kill -9, a crash): files of the writer's own name pattern whose process
+// no longer runs, or runs but started after the file was last changed (its id reused). Nothing
+// else is touched: no other name, no folder or link, no file that a running writer may own.
+void RemoveStaleTemporaries([[maybe_unused]] const fs::path& target) {
+#if !defined(_WIN32)
+    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    std::error_code error;
+    for (fs::directory_iterator entry(folder, error), end; !error && entry != end;
+         entry.increment(error)) {
+        const std::string name = entry->path().filename().string();
+        const std::optional<long> pid = TemporaryOwner(target, name);
+        struct stat status {};
+        if (!pid || lstat(entry->path().c_str(), &status) != 0 || !S_ISREG(status.st_mode))
+            continue;
+        const double changed = static_cast<double>(status.st_mtim.tv_sec) +
+                               static_cast<double>(status.st_mtim.tv_nsec) / 1e9;
+        if (!MayOwn(*pid, changed))
+            unlink(entry->path().c_str());
+    }
+#endif
+}
+
 // The file at a symbolic link is the one to replace, not the link.
 fs::path ResolvedTarget(const fs::path& path) {
     std::error_code error;
@@ -195,6 +299,7 @@ FileWriteFault ReplaceFileAtomically(const fs::path& path, std::string_view byte
     // name is left as it is.
     if (fs::exists(old) && !fs::is_regular_file(old))
         return FileWriteFailure(FileStep::Open, fs::is_directory(old) ? EISDIR : EINVAL);
+    RemoveStaleTemporaries(target);
     fs::path temporary;
     const int fd = CreateTemporaryBeside(target, temporary);
     if (fd < 0)

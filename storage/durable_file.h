@@ -58,6 +58,9 @@ FileWriteFault WriteNewFileDurably(const std::filesystem::path& path, std::strin
 // FIFO, a device, a socket: EINVAL) is refused at FileStep::Open and never opened. A failure at
 // FileStep::Open means that nothing was touched: no file could be made beside the target, or the
 // target is refused; after any failure the target is as it was and no temporary file is left.
+// Temporary files that earlier writes of the target left behind when their process was ended (the
+// names of TemporaryPathBeside whose process no longer runs, or started after the file was last
+// changed) are removed first; nothing else beside the target is touched.
 FileWriteFault ReplaceFileAtomically(const std::filesystem::path& target, std::string_view bytes);
 
 // Replaces a file that the user edits and the program reads back, as the user's own rights allow:
