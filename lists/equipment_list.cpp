@@ -503,7 +503,21 @@ std::string EquipmentListCsv(const LoadCalculation& calc, const ListFormat& form
 
 ListFault WriteEquipmentList(const fs::path& path, const LoadCalculation& calc,
                              const ListFormat& format) {
-    return WriteFault(path.string(), WriteReportFile(path, EquipmentListCsv(calc, format)));
+    if (format.Encoding != ListEncoding::Gbk)
+        return WriteFault(path.string(), WriteReportFile(path, EquipmentListCsv(calc, format)));
+    // The converter itself may be unavailable (iconv_open failing): then nothing is written.
+    ListFormat asUtf8 = format;
+    asUtf8.Encoding = ListEncoding::Utf8;
+    const GbkResult gbk = Utf8ToGbk(EquipmentListCsv(calc, asUtf8));
+    if (gbk.Fault) {
+        ListFault fault;
+        fault.What = ListFaultKind::Unwritable;
+        fault.Step = gbk.Fault.Step;
+        fault.Errno = gbk.Fault.Errno;
+        fault.Message = "无法写入文件" + QuotedFileName(path.string()) + "：" + gbk.Fault.Message;
+        return fault;
+    }
+    return WriteFault(path.string(), WriteReportFile(path, gbk.Text));
 }
 
 void ReplaceGroups(LoadCalculation& calc, const std::vector<EquipmentRow>& rows) {

@@ -52,7 +52,8 @@ EquipmentList ReadEquipmentList(const std::filesystem::path& path);
 // The groups of `calc` with their stored results, in the given form, CR LF line ends. The inputs
 // are written as the dialog shows them (up to 15 digits) where that text reads back as the very
 // value, else with the 16 or 17 digits that do, so that a list read back holds the same inputs
-// and, written again, gives the same bytes; results and tanφ with two decimals.
+// and, written again, gives the same bytes; results and tanφ with two decimals. In GBK the text
+// is empty when the converter is unavailable; WriteEquipmentList reports that.
 std::string EquipmentListCsv(const LoadCalculation& calc, const ListFormat& format = {});
 // Writes that text to the file; an existing file is replaced only by a complete new one.
 ListFault WriteEquipmentList(const std::filesystem::path& path, const LoadCalculation& calc,

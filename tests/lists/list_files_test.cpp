@@ -8,6 +8,7 @@
 
 #include "lists/equipment_list.h"
 #include "lists/load_table_xlsx.h"
+#include "platform/gbk_codec.h"
 #include "tests/support/failing_file_calls.h"
 #include "tests/support/scratch_files.h"
 
@@ -108,6 +109,26 @@ TEST(LoadTableXlsx, AScratchFolderThatCannotBeMadeIsNamedAsTheOpenThatFailed) {
     EXPECT_EQ(fault.Step, FileStep::Open);
     EXPECT_NE(fault.Errno, 0);
     EXPECT_EQ(storage_test::FileNamesIn(dir.Path), std::vector<std::string>{});
+}
+
+// A GBK list whose converter cannot be had (iconv_open failing, e.g. for want of file handles)
+// is not written at all: an empty file would read as no list.
+TEST(ListFileWriter, AnUnavailableGbkConverterWritesNothingAndSaysWhy) {
+    ScratchDir dir;
+    LoadCalculation calc;
+    zelk::ReplaceGroups(calc, {{100, 0.8, 0.8}});
+    ASSERT_FALSE(calc.Calculate());
+    zelk::ListFormat gbk;
+    gbk.Encoding = zelk::ListEncoding::Gbk;
+    zelk::FailNextGbkConverters(1, EMFILE);
+    const ListFault fault = zelk::WriteEquipmentList(dir / "l.csv", calc, gbk);
+    zelk::FailNextGbkConverters(0, 0);
+    EXPECT_EQ(fault.What, ListFault::Kind::Unwritable);
+    EXPECT_EQ(fault.Errno, EMFILE);
+    EXPECT_NE(fault.Message.find("GBK"), std::string::npos) << fault.Message;
+    EXPECT_EQ(storage_test::FileNamesIn(dir.Path), std::vector<std::string>{});
+    // The next list is written as ever.
+    EXPECT_FALSE(zelk::WriteEquipmentList(dir / "l.csv", calc, gbk));
 }
 
 INSTANTIATE_TEST_SUITE_P(
