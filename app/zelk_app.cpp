@@ -19,7 +19,7 @@ constexpr const char* kNoAnswer = "负荷计算已在运行，但没有响应。
 
 }  // namespace
 
-CZelkApp::CZelkApp(QString lockPath) : lockPath_(std::move(lockPath)) {
+CZelkApp::CZelkApp(QString instanceName) : instanceName_(std::move(instanceName)) {
     // The program ends with the dialog, not with its last window: the print window is hidden
     // and the dialog hides itself while the report is shown.
     QApplication::setQuitOnLastWindowClosed(false);
@@ -47,7 +47,7 @@ bool CZelkApp::InitInstance() {
 }
 
 bool CZelkApp::ClaimInstance() {
-    instance_ = std::make_unique<zelk::SingleInstance>(lockPath_);
+    instance_ = std::make_unique<zelk::SingleInstance>(instanceName_);
     switch (instance_->ClaimInstance()) {
         case zelk::SingleInstance::Claim::First:
             return true;

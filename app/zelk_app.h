@@ -21,8 +21,9 @@ class SingleInstance;
 class CZelkApp : public QObject {
     Q_OBJECT
 public:
-    // lockPath: the instance lock (see SingleInstance); empty for the user's own.
-    explicit CZelkApp(QString lockPath = {});
+    // instanceName: the instance's name (see SingleInstance); empty for the user's own on this
+    // display.
+    explicit CZelkApp(QString instanceName = {});
     ~CZelkApp() override;
 
     // Start-up. False when the program is to end at once with ExitCode(): another instance runs
@@ -57,6 +58,6 @@ private:
     std::unique_ptr<zelk::SingleInstance> instance_;
     std::unique_ptr<CMainFrame> frame_;
     QPointer<CLoadCalcDlg> dialog_;
-    QString lockPath_;
+    QString instanceName_;
     int exitCode_ = 0;
 };
