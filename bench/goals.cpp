@@ -134,8 +134,8 @@ const std::vector<Goal>& Goals() {
         AtMost("Explanation page read, turned into HTML and laid out", "ms",
                Wall("BM_ShowShippedPage"), 0.1),
         AtMost("RTF of 4 MB read", "ms", Wall("BM_ReadLargePage/4"), 1.0),
-        Reported("Largest page shown (32 MB, as many paragraphs as it may hold)", "ms",
-                 Wall("BM_ShowLargestPage/iterations:1")),
+        AtMost("Largest page shown (32 MB, as many paragraphs as it may hold)", "ms",
+               Wall("BM_ShowLargestPage"), 2.0),
     };
     return goals;
 }
