@@ -293,7 +293,7 @@ TEST_P(LibraryRights, DecideWhetherTheLibraryIsWritten) {
         zelk::test::ChildUser::Unprivileged);
     fs::permissions(folder, kAll);
     fs::permissions(path, kReadWrite);
-    ASSERT_NE(result, zelk::test::kNoUnprivilegedUser) << "cannot run as an unprivileged user";
+    ASSERT_NE(result, zelk::test::kCouldNotChangeUser) << "cannot run as an unprivileged user";
     if (GetParam().Written) {
         EXPECT_EQ(result, 0);
         EXPECT_EQ(zelk::ReadFactorLibrary(path).Entries, entries);

@@ -10,7 +10,7 @@
 
 #include "storage/oxlin_dp_data.h"
 #include "storage/parameter_sets.h"
-#include "tests/storage/other_process.h"
+#include "tests/support/child_process.h"
 #include "tests/support/scratch_files.h"
 
 extern char** environ;
@@ -104,8 +104,8 @@ TEST(DataFileLock, ALockFileThatCannotBeMadeIsAFailure) {
 
 // Two users of one group share a folder (mode 2775): each saves into the data file there in turn.
 constexpr gid_t kSharedGroup = 47110;
-constexpr storage_test::UserIds kFirstUser{47111, kSharedGroup};
-constexpr storage_test::UserIds kSecondUser{47112, kSharedGroup};
+constexpr zelk::test::UserIds kFirstUser{47111, kSharedGroup};
+constexpr zelk::test::UserIds kSecondUser{47112, kSharedGroup};
 
 // What the lock file is before the second user saves, made by the first user.
 struct SharedLockCase {
@@ -144,8 +144,8 @@ TEST_P(SharedFolder, EveryUserWhoMayWriteTheDataFileMayLockIt) {
     const fs::path file = folder / "ZELK.Oxd";
     const fs::path lock = zelk::LockPathOf(file);
     std::string message;
-    auto save = [&](const char* key, storage_test::UserIds user) {
-        return storage_test::RunInChild(
+    auto save = [&](const char* key, zelk::test::UserIds user) {
+        return zelk::test::RunInChild(
             [&] {
                 LoadCalculation calc;
                 calc.AddGroup(

@@ -12,7 +12,7 @@
 #include "storage/data_file_lock.h"
 #include "storage/oxlin_dp_data.h"
 #include "storage/parameter_sets.h"
-#include "tests/storage/other_process.h"
+#include "tests/support/child_process.h"
 #include "tests/support/scratch_files.h"
 
 namespace {
@@ -177,11 +177,11 @@ TEST_P(RefusedDataFile, IsNamedWithItsCauseAndHoldsNoSets) {
     const fs::path file = dir / "ZELK.Oxd";
     GetParam().Make(file);
     // As another user under root, which reads every file.
-    const std::optional<storage_test::UserIds> user =
-        geteuid() == 0 ? std::optional(storage_test::UserIds{65534, 65534}) : std::nullopt;
+    const std::optional<zelk::test::UserIds> user =
+        geteuid() == 0 ? std::optional(zelk::test::kNobody) : std::nullopt;
     if (user)
         fs::permissions(dir.Path, fs::perms::all);
-    const int result = storage_test::RunInChild(
+    const int result = zelk::test::RunInChild(
         [&] {
             COxlinDpData tree;
             const zelk::DataFileReadFault read = zelk::ReadDataFile(file, tree);

@@ -12,16 +12,16 @@
 #include "storage/durable_file.h"
 #include "storage/oxlin_dp_data.h"
 #include "storage/parameter_sets.h"
-#include "tests/storage/other_process.h"
+#include "tests/support/child_process.h"
 #include "tests/support/scratch_files.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using storage_test::ReadFile;
-using storage_test::RunInChild;
 using storage_test::ScratchDir;
 using storage_test::WriteFile;
+using zelk::test::RunInChild;
 using Kind = zelk::RegularFileFaultKind;
 
 constexpr unsigned kPatience = 10;  // seconds; what blocks on a FIFO blocks for good
@@ -133,7 +133,7 @@ TEST_P(FifoInPlace, IsRefusedAtOnceAndLeftAlone) {
     ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
     const int result =
         RunInChild([&] { return GetParam().Refused(dir / "ZELK.Oxd") ? 0 : 1; }, kPatience);
-    EXPECT_EQ(result, 0) << (result == storage_test::kTimedOut ? "blocked" : "not refused");
+    EXPECT_EQ(result, 0) << (result == zelk::test::kChildDidNotEnd ? "blocked" : "not refused");
     struct stat status {};
     ASSERT_EQ(lstat(fifo.c_str(), &status), 0);
     EXPECT_TRUE(S_ISFIFO(status.st_mode));
