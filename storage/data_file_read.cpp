@@ -19,44 +19,6 @@ using namespace data_file;
 constexpr std::size_t kEmptyRecordSize = 4;
 constexpr std::size_t kLeastChildSize = 1 + 4 + kEmptyRecordSize;
 
-// The bytes of one record's span, refusing every read beyond them.
-class Span {
-public:
-    Span(const unsigned char* bytes, std::size_t length) : next_(bytes), left_(length) {}
-
-    std::size_t Left() const { return left_; }
-
-    const unsigned char* Take(std::size_t length) {
-        if (length > left_)
-            return nullptr;
-        const unsigned char* taken = next_;
-        next_ += length;
-        left_ -= length;
-        return taken;
-    }
-
-    bool TakeInt16(int16_t& value) {
-        const unsigned char* p = Take(2);
-        if (p != nullptr)
-            value = static_cast<int16_t>(static_cast<uint16_t>(p[0] | (p[1] << 8)));
-        return p != nullptr;
-    }
-
-    bool TakeInt32(int32_t& value) {
-        const unsigned char* p = Take(4);
-        if (p != nullptr) {
-            value = static_cast<int32_t>(
-                static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-                static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24);
-        }
-        return p != nullptr;
-    }
-
-private:
-    const unsigned char* next_;
-    std::size_t left_;
-};
-
 // A key that a path reaches: not empty, without the separator 0x5C and without a zero byte.
 bool IsReachableKey(std::string_view key) {
     return !key.empty() && key.find_first_of(std::string_view("\\\0", 2)) == std::string_view::npos;
@@ -65,7 +27,7 @@ bool IsReachableKey(std::string_view key) {
 // Checks one record against the rules of the tree's reader: lengths within the span, keys that a
 // path reaches in strict byte order (std::string_view compares bytes as unsigned numbers), no
 // nesting below depthLeft. Bytes that a record leaves unused at the end of its span set leftOver.
-bool CheckRecord(Span& in, int depthLeft, bool& leftOver) {
+bool CheckRecord(RecordReader& in, int depthLeft, bool& leftOver) {
     int16_t valueLength = 0;
     int16_t count = 0;
     if (!in.TakeInt16(valueLength) || valueLength < 0 ||
@@ -73,7 +35,7 @@ bool CheckRecord(Span& in, int depthLeft, bool& leftOver) {
         count < 0)
         return false;
     if (count > 0 &&
-        (depthLeft == 0 || static_cast<std::size_t>(count) * kLeastChildSize > in.Left()))
+        (depthLeft == 0 || static_cast<std::size_t>(count) * kLeastChildSize > in.Remaining()))
         return false;
     std::vector<int32_t> sizes(static_cast<std::size_t>(count));
     std::string_view previous;
@@ -92,10 +54,10 @@ bool CheckRecord(Span& in, int depthLeft, bool& leftOver) {
         const unsigned char* record = in.Take(static_cast<std::size_t>(size));
         if (record == nullptr)
             return false;
-        Span child(record, static_cast<std::size_t>(size));
+        RecordReader child(record, static_cast<std::size_t>(size));
         if (!CheckRecord(child, depthLeft - 1, leftOver))
             return false;
-        if (child.Left() > 0)
+        if (child.Remaining() > 0)
             leftOver = true;
     }
     return true;
@@ -146,13 +108,13 @@ DataFileReadFault ReadDataFile(const std::filesystem::path& hostPath, COxlinDpDa
     if (std::memcmp(bytes, kSignature, kSignatureLength) != 0 || version != kFileVersion)
         return FaultOf(DataFileReadFaultKind::NotDataFile);
     // A file of exactly the header holds no record: it is damaged.
-    Span body(bytes + kHeaderLength, file.Size - kHeaderLength);
+    RecordReader body(bytes + kHeaderLength, file.Size - kHeaderLength);
     bool leftOver = false;
     if (!CheckRecord(body, COxlinDpData::kMaxDepth, leftOver))
         return FaultOf(DataFileReadFaultKind::Damaged);
     // The record has been checked against the bytes it has: the tree takes it as one of its own.
     tree.ReadDataFromBuffer(bytes + kHeaderLength);
-    if (leftOver || body.Left() > 0)
+    if (leftOver || body.Remaining() > 0)
         return FaultOf(DataFileReadFaultKind::LeftOver);
     return {};
 }

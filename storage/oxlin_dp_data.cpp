@@ -237,51 +237,7 @@ private:
 
 // ---- Reading records ----
 
-// Hands out the bytes of one record and refuses every read beyond them.
-class RecordReader {
-public:
-    RecordReader(const unsigned char* bytes, std::size_t length) : Next(bytes), Left(length) {}
-
-    std::size_t Remaining() const { return Left; }
-
-    const unsigned char* Take(std::size_t length) {
-        if (length > Left)
-            return nullptr;
-        const unsigned char* taken = Next;
-        Next += length;
-        Left -= length;
-        return taken;
-    }
-
-    bool TakeByte(unsigned& value) {
-        const unsigned char* p = Take(1);
-        if (p != nullptr)
-            value = p[0];
-        return p != nullptr;
-    }
-
-    bool TakeInt16(int16_t& value) {
-        const unsigned char* p = Take(2);
-        if (p != nullptr)
-            value = static_cast<int16_t>(static_cast<uint16_t>(p[0] | (p[1] << 8)));
-        return p != nullptr;
-    }
-
-    bool TakeInt32(int32_t& value) {
-        const unsigned char* p = Take(4);
-        if (p != nullptr) {
-            const uint32_t bits = static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-                                  static_cast<uint32_t>(p[2]) << 16 |
-                                  static_cast<uint32_t>(p[3]) << 24;
-            value = static_cast<int32_t>(bits);
-        }
-        return p != nullptr;
-    }
-
-private:
-    const unsigned char* Next;
-    std::size_t Left;
-};
+using zelk::data_file::RecordReader;
 
 bool TakeValue(COxlinDpData& node, RecordReader& in) {
     int16_t length = 0;
