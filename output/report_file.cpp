@@ -30,25 +30,13 @@ FileWriteFault WriteInPlace(const fs::path& path, std::string_view bytes) {
     return {};
 }
 
-// The folder takes no new files from this user, but the file may still be writable by them.
-bool FolderRefusesPermission(const FileWriteFault& fault) {
-    return fault.Step == FileStep::Open && (fault.Errno == EACCES || fault.Errno == EPERM);
-}
-
-FileWriteFault ReplaceRegularFile(const fs::path& target, std::string_view bytes) {
-    const FileWriteFault fault = ReplaceFileAtomically(target, bytes);
-    if (FolderRefusesPermission(fault))
-        return WriteInPlace(target, bytes);
-    return fault;
-}
-
 }  // namespace
 
 FileWriteFault WriteReportFile(const fs::path& path, std::string_view bytes) {
     std::error_code ec;
     const fs::path target = fs::weakly_canonical(path, ec);
     if (!ec && fs::is_regular_file(fs::status(target, ec)))
-        return ReplaceRegularFile(target, bytes);
+        return ReplaceWritableFile(target, bytes);
     // Nothing has the name yet: the file is made new, and a failed write removes it again.
     if (fs::symlink_status(path, ec).type() == fs::file_type::not_found)
         return WriteNewFileDurably(path, bytes);

@@ -11,8 +11,9 @@ namespace zelk {
 // Makes `bytes` the whole content of the file at `path`, creating the file or replacing an
 // existing one. An existing regular file is replaced only once the new content is completely
 // written beside it (the link is followed, the file's permissions kept), so that a failure such
-// as a full disk leaves it as it was. Only where the folder refuses new files for want of
-// permission while the file itself may be written is an existing file written in place; a full
+// as a full disk leaves it as it was. A file the user may not write (made read-only) is refused
+// and stays as it is. Only where the folder refuses new files for want of permission while the
+// file itself may be written is an existing file written in place (ReplaceWritableFile); a full
 // disk or any other failure to make the file beside it leaves the old file whole. A new file is
 // created, written and flushed to the disk, and removed again when any of that fails, so that a
 // failed write leaves no file where there was none. A device or a pipe is written in place. No

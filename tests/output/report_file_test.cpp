@@ -13,6 +13,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "tests/support/child_process.h"
 #include "tests/support/failing_file_calls.h"
 #include "tests/support/file_faults.h"
 
@@ -149,6 +150,25 @@ INSTANTIATE_TEST_SUITE_P(Errors, TextReportFileBesideRefused,
                          [](const ::testing::TestParamInfo<RefusedTemporary>& info) {
                              return info.param.Name;
                          });
+
+// A report the user has made read-only is not replaced by one written beside it (a rename would
+// ignore the file's own mode): the write is refused and the file stays as it was.
+TEST_F(TextReportFile, AReadOnlyFileIsRefusedAndKept) {
+    fs::permissions(dir_, fs::perms::all);
+    const fs::path path = dir_ / "Zelkcal.txt";
+    WriteAll(path, "old");
+    fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    const int result = zelk::test::RunInChild(
+        [&] {
+            const zelk::FileWriteFault fault = zelk::WriteReportFile(path, kReport);
+            return fault.Step == zelk::FileStep::Open && fault.Errno == EACCES ? 0 : 1;
+        },
+        zelk::test::ChildUser::Unprivileged, 10);
+    ASSERT_NE(result, zelk::test::kCouldNotChangeUser) << "cannot run as an unprivileged user";
+    EXPECT_EQ(result, 0) << "the read-only report was not refused";
+    EXPECT_EQ(ReadAll(path), "old");
+    EXPECT_EQ(Names(dir_), std::vector<std::string>{"Zelkcal.txt"});
+}
 
 TEST_F(TextReportFile, AFailedWriteKeepsItsStepAndErrorCode) {
     const fs::path report = dir_ / "Zelkcal.txt";
