@@ -30,14 +30,6 @@ int CZelkView::PageCount(const QPaintDevice& device) const {
     return zelk::ReportPageCount(device, static_cast<int>(calc_.Groups.size()));
 }
 
-void CZelkView::OnPrint(QPainter& painter, int page) {
-    zelk::DrawReportPage(painter, calc_, page);
-}
-
-void CZelkView::OnPrint(QPainter& painter, int page, const QPaintDevice& pageDevice) {
-    zelk::DrawReportPage(painter, pageDevice, calc_, page);
-}
-
 void CZelkView::paintEvent(QPaintEvent* event) {
     // The number of groups may have changed since the last painting.
     UpdateScrollSizes();

@@ -22,11 +22,6 @@ public:
     void OnDraw(QPainter& painter, QPointF origin, const QRectF& exposed);
     // The number of pages on `device`; 0 when the page holds no band.
     int PageCount(const QPaintDevice& device) const;
-    // Draws page `page` (from 1) in a painter open on a printer or the preview.
-    void OnPrint(QPainter& painter, int page);
-    // Draws page `page` as it prints on `pageDevice`, in a painter open on another device (the
-    // preview on the screen) whose coordinates are that device's pixels.
-    void OnPrint(QPainter& painter, int page, const QPaintDevice& pageDevice);
 
     // The table's rows (N + 3), their height and the columns' width, set at every drawing.
     int RowCount = 0;
