@@ -30,6 +30,13 @@ struct EquipmentGroup {
     double Sjs;     // kVA
     double Ijs;     // A
 
+    // What a load schedule adds; a group of the main dialog leaves them empty, and then nothing
+    // stored or reported differs from a group without them.
+    std::string Name;                 // 设备名称, UTF-8
+    std::optional<int> Count;         // 台数
+    std::optional<double> UnitPower;  // 单台功率, kW; with Count, Ps = Count × UnitPower
+    std::string Source;  // the name of the board whose load the group takes; empty: none
+
     EquipmentGroup(double ps, double kx, double cosPhi, int phase, double pjs, double qjs,
                    double sjs, double ijs)
         : Ps(ps), Kx(kx), CosPhi(cosPhi), Phase(phase), Pjs(pjs), Qjs(qjs), Sjs(sjs), Ijs(ijs) {}

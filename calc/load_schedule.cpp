@@ -1,0 +1,514 @@
+#include "calc/load_schedule.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <functional>
+#include <map>
+#include <system_error>
+
+#include "calc/calculation_fault_text.h"
+#include "platform/number_text.h"
+
+namespace zelk {
+namespace {
+
+using Kind = ScheduleFaultKind;
+
+// The value as it is shown with that many decimals ("%.3f", "%.4f") and read back: what a hand
+// check takes.
+double RoundTo(double value, int decimals) {
+    if (!std::isfinite(value))
+        return value;
+    char text[kFixed2MaxLength + 8];
+    const auto written =
+        std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals);
+    double shown = value;
+    if (written.ec == std::errc())
+        std::from_chars(text, written.ptr, shown);
+    return shown;
+}
+
+double Round3(double value) {
+    return RoundTo(value, 3);
+}
+
+double Round4(double value) {
+    return RoundTo(value, 4);
+}
+
+double Hypot(double a, double b) {
+    // As the main dialog's totals: the same digits for the same figures.
+    return std::sqrt(a * a + b * b);
+}
+
+std::string Quoted(const std::string& text) {
+    return "“" + text + "”";
+}
+
+std::string BoardLabel(const Board& board) {
+    return "配电箱" + Quoted(board.Name);
+}
+
+std::string GroupLabel(const Board& board, std::size_t index) {
+    return BoardLabel(board) + "第" + ShowInteger(static_cast<long long>(index + 1)) + "组";
+}
+
+ScheduleFault FaultOf(Kind kind, std::string message) {
+    return ScheduleFault{kind, FileStep::None, 0, std::move(message)};
+}
+
+bool InUnitRange(double value) {
+    return value >= 0 && value <= 1;
+}
+
+bool IsPowerFactor(double value) {
+    return value > 0 && value <= 1;
+}
+
+bool IsNonNegative(double value) {
+    return value >= 0 && std::isfinite(value);
+}
+
+bool IsPositive(double value) {
+    return value > 0 && std::isfinite(value);
+}
+
+// "…的<what>为<value>，<rule>。"
+std::string RuleMessage(const Board& board, const std::string& what, double value,
+                        const char* rule) {
+    return BoardLabel(board) + "的" + what + "为" + ShowDouble(value) + "，" + rule +
+           "，无法计算。";
+}
+
+std::string TransformerProblem(const Board& board, const TransformerSettings& t) {
+    auto rule = [&board](const std::string& what, double value, const char* text) {
+        return RuleMessage(board, what, value, text);
+    };
+    if (t.Units != 1 && t.Units != 2) {
+        return BoardLabel(board) + "的变压器台数为" + ShowInteger(t.Units) +
+               "，须为1或2，无法计算。";
+    }
+    if (!(t.LoadRateLimit > 0 && t.LoadRateLimit <= 1))
+        return rule("变压器负荷率上限", t.LoadRateLimit, "须大于0且不大于1");
+    if (t.RatedCapacity && !IsPositive(*t.RatedCapacity))
+        return rule("变压器额定容量Sr", *t.RatedCapacity, "须大于0");
+    if (!t.LossesFromData) {
+        if (!IsNonNegative(t.ActiveLossCoefficient))
+            return rule("变压器有功损耗系数", t.ActiveLossCoefficient, "不能小于0");
+        if (!IsNonNegative(t.ReactiveLossCoefficient))
+            return rule("变压器无功损耗系数", t.ReactiveLossCoefficient, "不能小于0");
+        return {};
+    }
+    if (!t.RatedCapacity) {
+        return BoardLabel(board) +
+               "的变压器损耗按其参数计算，须给出这台变压器的额定容量Sr，无法计算。";
+    }
+    const std::pair<const char*, double> data[] = {
+        {"变压器空载损耗P0", t.NoLoadLoss},
+        {"变压器负载损耗Pk", t.LoadLoss},
+        {"变压器空载电流I0%", t.NoLoadCurrentPercent},
+        {"变压器阻抗电压uk%", t.ImpedanceVoltagePercent},
+    };
+    for (const auto& [what, value] : data) {
+        if (!IsNonNegative(value))
+            return rule(what, value, "不能小于0");
+    }
+    return {};
+}
+
+std::string GroupProblem(const Board& board, std::size_t index) {
+    const EquipmentGroup& g = board.Groups[index];
+    if (g.Count && *g.Count < 0) {
+        return GroupLabel(board, index) + "的台数为" + ShowInteger(*g.Count) +
+               "，不能小于0，无法计算。";
+    }
+    if (g.UnitPower && !IsNonNegative(*g.UnitPower)) {
+        return GroupLabel(board, index) + "的单台功率为" + ShowDouble(*g.UnitPower) +
+               "，不能小于0，无法计算。";
+    }
+    return {};
+}
+
+// The board's results from its groups' stored results: totals, compensation, transformer.
+class BoardFigures {
+public:
+    BoardFigures(const Board& board, double u) : B(board), U(u) {}
+
+    BoardResults Of(const std::vector<EquipmentGroup>& groups) {
+        BoardResults r;
+        double capacity = 0;
+        double sumPjs = 0;
+        double sumQjs = 0;
+        for (const EquipmentGroup& g : groups) {
+            capacity += g.Ps;
+            sumPjs += g.Pjs;
+            sumQjs += g.Qjs;
+        }
+        r.Capacity = RoundTo2(capacity);
+        r.SumPjs = RoundTo2(sumPjs);
+        r.SumQjs = RoundTo2(sumQjs);
+        r.Kp = B.ActiveFactor();
+        r.Kq = B.ReactiveFactor();
+        r.P = RoundTo2(r.Kp * r.SumPjs);
+        r.Q = RoundTo2(r.Kq * r.SumQjs);
+        r.S = RoundTo2(Hypot(r.P, r.Q));
+        r.I = Current(r.S);
+        r.CosPhi = PowerFactor(r.P, r.S);
+        Compensate(r);
+        if (B.Transformer)
+            TakeThroughTransformer(*B.Transformer, r);
+        return r;
+    }
+
+    std::vector<std::string> Notes;
+
+private:
+    double Current(double s) const {
+        return RoundTo2(B.PhaseMode == 0 ? s / (std::sqrt(3.0) * U) : s / U);
+    }
+
+    static double PowerFactor(double p, double s) { return s > 0 ? Round3(p / s) : 0; }
+
+    void Compensate(BoardResults& r) const {
+        r.QAfter = r.Q;
+        r.SAfter = r.S;
+        r.IAfter = r.I;
+        r.CosPhiAfter = r.CosPhi;
+        if (!B.Compensation)
+            return;
+        const CompensationSettings& c = *B.Compensation;
+        r.Compensated = true;
+        r.TanPhi1 = r.P > 0 ? Round4(r.Q / r.P) : 0;
+        r.TanPhi2 = Round4(std::sqrt(1 - c.TargetCosPhi * c.TargetCosPhi) / c.TargetCosPhi);
+        r.QcRequired = std::max(0.0, RoundTo2(r.P * (r.TanPhi1 - r.TanPhi2)));
+        // A quotient such as 0.3/0.1 lands a little above the whole number it stands for.
+        const double steps = std::ceil(r.QcRequired / c.CapacitorStep - 1e-9);
+        r.Qc = RoundTo2(std::max(0.0, steps) * c.CapacitorStep);
+        r.QAfter = RoundTo2(r.Q - r.Qc);
+        r.SAfter = RoundTo2(Hypot(r.P, r.QAfter));
+        r.IAfter = Current(r.SAfter);
+        r.CosPhiAfter = PowerFactor(r.P, r.SAfter);
+    }
+
+    void TakeThroughTransformer(const TransformerSettings& t, BoardResults& r) {
+        r.HasTransformer = true;
+        r.Units = t.Units;
+        const double n = t.Units;
+        if (t.RatedCapacity) {
+            r.Sr = *t.RatedCapacity;
+            r.LoadRate = Round3(r.SAfter / (n * r.Sr));
+        } else {
+            ChooseRating(t, r);
+        }
+        r.WithinLoadRateLimit = r.Sr > 0 && r.LoadRate <= t.LoadRateLimit;
+        if (r.Sr > 0 && !r.WithinLoadRateLimit) {
+            Notes.push_back(BoardLabel(B) + "的变压器负荷率β为" + FormatRound3(r.LoadRate) +
+                            "，超过上限" + ShowDouble(t.LoadRateLimit) + "。");
+        }
+        if (t.LossesFromData) {
+            const double beta2 = r.LoadRate * r.LoadRate;
+            r.DeltaP = RoundTo2(n * (t.NoLoadLoss + t.LoadLoss * beta2));
+            r.DeltaQ = RoundTo2(n * r.Sr *
+                                (t.NoLoadCurrentPercent + t.ImpedanceVoltagePercent * beta2) / 100);
+        } else {
+            r.DeltaP = RoundTo2(t.ActiveLossCoefficient * r.SAfter);
+            r.DeltaQ = RoundTo2(t.ReactiveLossCoefficient * r.SAfter);
+        }
+        r.HvP = RoundTo2(r.P + r.DeltaP);
+        r.HvQ = RoundTo2(r.QAfter + r.DeltaQ);
+        r.HvS = RoundTo2(Hypot(r.HvP, r.HvQ));
+        r.HvCosPhi = PowerFactor(r.HvP, r.HvS);
+    }
+
+    void ChooseRating(const TransformerSettings& t, BoardResults& r) {
+        for (const double rating : kStandardTransformerRatings) {
+            const double beta = Round3(r.SAfter / (t.Units * rating));
+            if (beta <= t.LoadRateLimit) {
+                r.Sr = rating;
+                r.LoadRate = beta;
+                return;
+            }
+        }
+        Notes.push_back(
+            BoardLabel(B) + "的负荷" + FormatFixed2(r.SAfter) + " kVA超出标准系列：" +
+            ShowInteger(t.Units) + "台" + FormatFixed2(std::end(kStandardTransformerRatings)[-1]) +
+            " kVA的变压器负荷率也超过上限" + ShowDouble(t.LoadRateLimit) + "，没有选出变压器。");
+    }
+
+    static std::string FormatRound3(double value) {
+        char text[kFixed2MaxLength + 8];
+        const auto written =
+            std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 3);
+        return std::string(text, written.ptr);
+    }
+
+    const Board& B;
+    double U;
+};
+
+// Where each board's load goes: the group (board and group index) that takes it.
+struct Feed {
+    std::size_t Board;
+    std::size_t Group;
+};
+
+class ScheduleRun {
+public:
+    explicit ScheduleRun(LoadSchedule& schedule) : Boards(schedule.Boards) {}
+
+    ScheduleResults Run() {
+        ScheduleResults out;
+        if (ScheduleFault f = CheckNames(); f || (f = CheckSettings()) || (f = LinkBoards()) ||
+                                            (f = CheckCycles()) || (f = CalculateAll())) {
+            out.Fault = std::move(f);
+            return out;
+        }
+        for (std::size_t b = 0; b < Boards.size(); ++b)
+            Boards[b].Groups = std::move(Calculated[b]);
+        out.Boards = std::move(Results);
+        out.Notes = std::move(Notes);
+        return out;
+    }
+
+private:
+    ScheduleFault CheckNames() {
+        for (std::size_t b = 0; b < Boards.size(); ++b) {
+            const std::string& name = Boards[b].Name;
+            if (name.empty())
+                return FaultOf(Kind::Names, "第" + ShowInteger(static_cast<long long>(b + 1)) +
+                                                "个配电箱没有名称，无法计算。");
+            if (!Index.emplace(name, b).second)
+                return FaultOf(Kind::Names, "有两个配电箱都名为" + Quoted(name) + "，无法计算。");
+        }
+        return {};
+    }
+
+    ScheduleFault CheckSettings() const {
+        for (const Board& board : Boards) {
+            if (std::string problem = BoardSettingsProblem(board); !problem.empty())
+                return FaultOf(Kind::Settings, std::move(problem));
+        }
+        return {};
+    }
+
+    // Finds the board each Source names; a board may be taken by one group only.
+    ScheduleFault LinkBoards() {
+        Children.assign(Boards.size(), {});
+        FedBy.assign(Boards.size(), std::nullopt);
+        SourceOf.assign(Boards.size(), {});
+        for (std::size_t b = 0; b < Boards.size(); ++b) {
+            SourceOf[b].assign(Boards[b].Groups.size(), std::nullopt);
+            for (std::size_t g = 0; g < Boards[b].Groups.size(); ++g) {
+                const std::string& source = Boards[b].Groups[g].Source;
+                if (source.empty())
+                    continue;
+                const auto found = Index.find(source);
+                if (found == Index.end()) {
+                    Notes.push_back(GroupLabel(Boards[b], g) + "所接的配电箱" + Quoted(source) +
+                                    "不存在，该组沿用原有的计算负荷。");
+                    continue;
+                }
+                const std::size_t child = found->second;
+                if (FedBy[child]) {
+                    const Feed& first = *FedBy[child];
+                    return FaultOf(Kind::SharedBoard,
+                                   BoardLabel(Boards[child]) + "同时接在" +
+                                       GroupLabel(Boards[first.Board], first.Group) + "和" +
+                                       GroupLabel(Boards[b], g) +
+                                       "：一个配电箱只能接在一处，否则它的负荷会重复计算。");
+                }
+                FedBy[child] = Feed{b, g};
+                SourceOf[b][g] = child;
+                Children[b].push_back(child);
+            }
+        }
+        return {};
+    }
+
+    // Depth-first from every board; a board met again on the path closes a cycle. Leaves the
+    // boards in an order in which every board comes after the boards it takes.
+    ScheduleFault CheckCycles() {
+        enum class Mark { New, OnPath, Done };
+        std::vector<Mark> mark(Boards.size(), Mark::New);
+        std::vector<std::size_t> path;
+        std::function<ScheduleFault(std::size_t)> visit = [&](std::size_t b) -> ScheduleFault {
+            mark[b] = Mark::OnPath;
+            path.push_back(b);
+            for (const std::size_t child : Children[b]) {
+                if (mark[child] == Mark::OnPath)
+                    return CycleFault(path, child);
+                if (mark[child] == Mark::New) {
+                    if (ScheduleFault f = visit(child))
+                        return f;
+                }
+            }
+            path.pop_back();
+            mark[b] = Mark::Done;
+            Order.push_back(b);
+            return {};
+        };
+        for (std::size_t b = 0; b < Boards.size(); ++b) {
+            if (mark[b] == Mark::New) {
+                if (ScheduleFault f = visit(b))
+                    return f;
+            }
+        }
+        return {};
+    }
+
+    ScheduleFault CycleFault(const std::vector<std::size_t>& path, std::size_t again) const {
+        std::string names;
+        const auto start = std::find(path.begin(), path.end(), again);
+        for (auto it = start; it != path.end(); ++it)
+            names += Quoted(Boards[*it].Name) + "→";
+        names += Quoted(Boards[again].Name);
+        return FaultOf(Kind::Cycle,
+                       "配电箱之间不能循环供电：" + names + "。请改正各组所接的配电箱后再计算。");
+    }
+
+    ScheduleFault CalculateAll() {
+        Calculated.assign(Boards.size(), {});
+        Results.assign(Boards.size(), {});
+        for (const std::size_t b : Order) {
+            if (ScheduleFault f = CalculateBoard(b))
+                return f;
+        }
+        return {};
+    }
+
+    // The board's groups through the main dialog's calculation; then the fed groups take their
+    // sub-boards' loads, and a group whose sub-board is missing keeps the loads it holds.
+    ScheduleFault CalculateBoard(std::size_t b) {
+        const Board& board = Boards[b];
+        std::vector<EquipmentGroup> groups = board.Groups;
+        for (std::size_t g = 0; g < groups.size(); ++g) {
+            if (SourceOf[b][g])
+                TakeSubBoard(*SourceOf[b][g], groups[g]);
+            else if (groups[g].Source.empty() && groups[g].Count && groups[g].UnitPower)
+                groups[g].Ps = RoundTo2(*groups[g].Count * *groups[g].UnitPower);
+        }
+        if (!groups.empty()) {
+            LoadCalculation calc;
+            for (const EquipmentGroup& g : groups)
+                calc.AddGroup(std::make_unique<EquipmentGroup>(g));
+            calc.GroupCount = static_cast<int>(groups.size());
+            calc.Ue = board.Ue;
+            calc.Kt = board.Kt;
+            calc.PhaseMode = board.PhaseMode;
+            if (const CalculationFault fault = calc.Calculate()) {
+                return FaultOf(Kind::Calculation,
+                               BoardLabel(board) + "：" + CalculationFaultText(calc, fault));
+            }
+            for (std::size_t g = 0; g < groups.size(); ++g) {
+                if (!groups[g].Source.empty())
+                    continue;  // fed, or keeping what it holds
+                groups[g] = *calc.Groups[g];
+            }
+        }
+        BoardFigures figures(board, LoadCalculation::VoltageValue(board.Ue));
+        Results[b] = figures.Of(groups);
+        if (!AllFinite(Results[b])) {
+            return FaultOf(Kind::Calculation,
+                           BoardLabel(board) + "的计算负荷合计超出数值范围，无法计算。");
+        }
+        Notes.insert(Notes.end(), figures.Notes.begin(), figures.Notes.end());
+        Calculated[b] = std::move(groups);
+        return {};
+    }
+
+    // A fed group: the sub-board's load, after its compensation, with Kx 1 and the power factor
+    // of that load, so that a reader of the stored set alone sees a consistent group.
+    void TakeSubBoard(std::size_t sub, EquipmentGroup& g) const {
+        const BoardResults& r = Results[sub];
+        g.Ps = r.P;
+        g.Kx = 1;
+        g.CosPhi = r.SAfter > 0 ? std::max(0.01, RoundTo2(r.P / r.SAfter)) : 1.0;
+        g.Phase = Boards[sub].PhaseMode;
+        g.Pjs = r.P;
+        g.Qjs = r.QAfter;
+        g.Sjs = r.SAfter;
+        g.Ijs = r.IAfter;
+    }
+
+    static bool AllFinite(const BoardResults& r) {
+        for (const double v : {r.SumPjs, r.SumQjs, r.P, r.Q, r.S, r.I, r.QAfter, r.SAfter, r.IAfter,
+                               r.HvP, r.HvQ, r.HvS, r.Capacity}) {
+            if (!std::isfinite(v))
+                return false;
+        }
+        return true;
+    }
+
+    std::vector<Board>& Boards;
+    std::map<std::string, std::size_t> Index;
+    std::vector<std::vector<std::size_t>> Children;
+    std::vector<std::optional<Feed>> FedBy;
+    std::vector<std::vector<std::optional<std::size_t>>> SourceOf;
+    std::vector<std::size_t> Order;
+    std::vector<std::vector<EquipmentGroup>> Calculated;
+    std::vector<BoardResults> Results;
+    std::vector<std::string> Notes;
+};
+
+}  // namespace
+
+Board* LoadSchedule::Find(const std::string& name) {
+    for (Board& board : Boards) {
+        if (board.Name == name)
+            return &board;
+    }
+    return nullptr;
+}
+
+const Board* LoadSchedule::Find(const std::string& name) const {
+    return const_cast<LoadSchedule*>(this)->Find(name);
+}
+
+std::string BoardSettingsProblem(const Board& board) {
+    if (!InUnitRange(board.Kt))
+        return RuleMessage(board, "同时系数Kt", board.Kt, "须在0和1之间");
+    if (board.Kp && !InUnitRange(*board.Kp))
+        return RuleMessage(board, "有功同时系数KΣp", *board.Kp, "须在0和1之间");
+    if (board.Kq && !InUnitRange(*board.Kq))
+        return RuleMessage(board, "无功同时系数KΣq", *board.Kq, "须在0和1之间");
+    if (board.Compensation) {
+        const CompensationSettings& c = *board.Compensation;
+        if (!IsPowerFactor(c.TargetCosPhi))
+            return RuleMessage(board, "补偿目标功率因数", c.TargetCosPhi, "须大于0且不大于1");
+        if (!IsPositive(c.CapacitorStep))
+            return RuleMessage(board, "电容器分组容量", c.CapacitorStep, "须大于0");
+    }
+    if (board.Transformer) {
+        if (std::string problem = TransformerProblem(board, *board.Transformer); !problem.empty())
+            return problem;
+    }
+    for (std::size_t g = 0; g < board.Groups.size(); ++g) {
+        if (std::string problem = GroupProblem(board, g); !problem.empty())
+            return problem;
+    }
+    return {};
+}
+
+ScheduleResults CalculateSchedule(LoadSchedule& schedule) {
+    return ScheduleRun(schedule).Run();
+}
+
+double GroupTanPhi(const EquipmentGroup& group) {
+    if (!IsPowerFactor(group.CosPhi))
+        return 0;
+    return RoundTo2(std::sqrt(1 - group.CosPhi * group.CosPhi) / group.CosPhi);
+}
+
+Board BoardOfCalculation(const LoadCalculation& calc, const std::string& name) {
+    Board board;
+    board.Name = name;
+    board.Ue = calc.Ue;
+    board.PhaseMode = calc.PhaseMode;
+    board.Kt = calc.Kt;
+    for (const auto& g : calc.Groups)
+        board.Groups.push_back(*g);
+    return board;
+}
+
+}  // namespace zelk
