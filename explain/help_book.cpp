@@ -52,8 +52,8 @@ void AppendEscaped(std::string& out, std::string_view text) {
     }
 }
 
-// The text of some markup: tags dropped, the common entities decoded, white space collapsed.
-std::string PlainText(std::string_view markup) {
+// MarkupText, for the parser inside this file.
+std::string PlainTextOf(std::string_view markup) {
     std::string text;
     bool inTag = false;
     for (std::size_t i = 0; i < markup.size(); ++i) {
@@ -187,6 +187,10 @@ std::string HelpBook::ContentsPage() const {
     return page;
 }
 
+std::string MarkupText(std::string_view markup) {
+    return PlainTextOf(markup);
+}
+
 HelpBook ParseHelpBook(std::string_view html) {
     HelpBook book;
     const std::string lower = Lower(html);
@@ -199,7 +203,7 @@ HelpBook ParseHelpBook(std::string_view html) {
     std::size_t bodyEnd = lower.rfind("</body");
     if (bodyEnd == std::string::npos || bodyEnd < bodyStart)
         bodyEnd = lower.size();
-    book.Title = PlainText(ElementText(html, lower, "title"));
+    book.Title = PlainTextOf(ElementText(html, lower, "title"));
     book.Style = Styles(html, lower, body == std::string::npos ? lower.size() : body);
 
     std::vector<std::pair<std::size_t, int>> starts;  // heading position, topic number
@@ -223,7 +227,7 @@ HelpBook ParseHelpBook(std::string_view html) {
         std::size_t headingEnd = lower.find("</h1", headingStart);
         if (headingEnd == std::string::npos || headingEnd > end)
             headingEnd = end;
-        topic.Title = PlainText(html.substr(headingStart, headingEnd - headingStart));
+        topic.Title = PlainTextOf(html.substr(headingStart, headingEnd - headingStart));
         book.Topics.push_back(std::move(topic));
     }
     return book;

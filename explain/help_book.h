@@ -34,6 +34,10 @@ struct HelpBook {
     std::string ContentsPage() const;
 };
 
+// The text of some markup as a reader sees it: tags dropped, the common entities decoded, white
+// space collapsed.
+std::string MarkupText(std::string_view markup);
+
 // The topics of the book's text (UTF-8). Headings without a numeric id belong to the topic
 // before them; a number that comes twice names its first topic.
 HelpBook ParseHelpBook(std::string_view html);

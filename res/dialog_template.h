@@ -85,5 +85,7 @@ struct DialogTemplate {
 
 // The template with this resource number, or nullptr.
 const DialogTemplate* FindDialogTemplate(int id);
+// Every template of the program, in the order of their numbers.
+std::span<const DialogTemplate* const> DialogTemplates();
 
 }  // namespace zelk::res

@@ -75,6 +75,11 @@ const MenuTemplate* FindMenu(int id);
 const AcceleratorTable* FindAcceleratorTable(int id);
 const ToolbarTemplate* FindToolbar(int id);
 
+// Every table of each kind.
+std::span<const MenuTemplate> Menus();
+std::span<const AcceleratorTable> AcceleratorTables();
+std::span<const ToolbarTemplate> Toolbars();
+
 // The command that a key with exactly these modifiers gives in a table, or 0.
 int AcceleratorCommand(const AcceleratorTable& table, int key, std::uint32_t modifiers);
 

@@ -57,6 +57,16 @@ const T* FindById(const T (&all)[N], int id) {
 
 }  // namespace
 
+std::span<const MenuTemplate> Menus() {
+    return kMenus;
+}
+std::span<const AcceleratorTable> AcceleratorTables() {
+    return kAccelerators;
+}
+std::span<const ToolbarTemplate> Toolbars() {
+    return kToolbars;
+}
+
 const MenuTemplate* FindMenu(int id) {
     return FindById(kMenus, id);
 }
