@@ -58,13 +58,20 @@ std::string KeyName(int key, std::uint32_t modifiers) {
         name += "Alt+";
     constexpr int kQtF1 = 0x01000030;
     static const std::vector<std::pair<int, const char*>> kNames = {
-        {zelk::res::kKeyEscape, "Esc"},      {zelk::res::kKeyBackspace, "Backspace"},
-        {zelk::res::kKeyInsert, "Insert"},   {zelk::res::kKeyDelete, "Delete"},
-        {zelk::res::kKeyPageUp, "Page Up"},  {zelk::res::kKeyPageDown, "Page Down"},
-        {0x01000001, "Tab"},                 {0x01000004, "Enter"},
-        {0x01000005, "Enter"},               {0x01000010, "Home"},
-        {0x01000011, "End"},                 {0x01000012, "←"},
-        {0x01000013, "↑"},                   {0x01000014, "→"},
+        {zelk::res::kKeyEscape, "Esc"},
+        {zelk::res::kKeyBackspace, "Backspace"},
+        {zelk::res::kKeyInsert, "Insert"},
+        {zelk::res::kKeyDelete, "Delete"},
+        {zelk::res::kKeyPageUp, "Page Up"},
+        {zelk::res::kKeyPageDown, "Page Down"},
+        {0x01000001, "Tab"},
+        {0x01000004, "Enter"},
+        {0x01000005, "Enter"},
+        {0x01000010, "Home"},
+        {0x01000011, "End"},
+        {0x01000012, "←"},
+        {0x01000013, "↑"},
+        {0x01000014, "→"},
         {0x01000015, "↓"},
     };
     for (const auto& [code, keyName] : kNames) {
