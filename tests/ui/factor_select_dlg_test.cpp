@@ -406,12 +406,13 @@ TEST(ShippedLibrary, IsWhatTheDialogWrites) {
         EXPECT_TRUE(cosPhi >= 0.1 && cosPhi <= 1) << entry.Name;
     }
     // The welding machines' group, as the capacity conversion names it, for the designer who
-    // converted a welding machine's rating and now wants its factors.
+    // converted a welding machine's rating and now wants its factors: the published tables list
+    // welders by type, and the group takes the values of 单头手动弧焊变压器.
     const auto welding = std::find_if(library.Entries.begin(), library.Entries.end(),
                                       [](const auto& e) { return e.Name == "电焊机组"; });
     ASSERT_NE(welding, library.Entries.end());
     EXPECT_EQ(zelk::DemandFactorOf(welding->KxText), 0.35);
-    EXPECT_EQ(welding->CosPhiText, "0.5");
+    EXPECT_EQ(welding->CosPhiText, "0.35");
 }
 
 }  // namespace
