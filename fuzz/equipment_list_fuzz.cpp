@@ -53,7 +53,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Check(!again.Fault);
     Check(SameRows(list, again));
     Check(again.Format.Encoding == list.Format.Encoding &&
-          again.Format.Delimiter == list.Format.Delimiter);
+          again.Format.Delimiter == list.Format.Delimiter &&
+          again.Format.SeparatorLine == list.Format.SeparatorLine);
     Check(Exported(again) == written);
     return 0;
 }

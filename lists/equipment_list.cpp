@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <fstream>
+#include <limits>
 #include <optional>
 
 #include "output/report_file.h"
@@ -19,8 +20,8 @@ namespace fs = std::filesystem;
 
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
 
-enum class Column { Ps, Kx, CosPhi };
-constexpr std::array<Column, 3> kNeededColumns = {Column::Ps, Column::Kx, Column::CosPhi};
+enum class Column { Ps, Kx, CosPhi, Name, Count, UnitPower, Board };
+constexpr std::size_t kColumnKinds = 7;
 
 // The header text that messages use for a column.
 const char* ColumnTitle(Column column) {
@@ -31,6 +32,14 @@ const char* ColumnTitle(Column column) {
             return kLoadTableHeader[2];
         case Column::CosPhi:
             return kLoadTableHeader[3];
+        case Column::Name:
+            return "设备名称";
+        case Column::Count:
+            return "台数";
+        case Column::UnitPower:
+            return "单台功率(kW)";
+        case Column::Board:
+            return "配电箱";
     }
     return "";
 }
@@ -117,31 +126,65 @@ DecodedText Decode(std::string_view bytes) {
 // --- Text to records -----------------------------------------------------------------------
 
 struct Record {
-    int Line = 0;  // where the record begins
+    int Line = 0;  // the spreadsheet's row: a record with quoted line breaks is one row
     std::vector<std::string> Cells;
 };
 
-// The delimiter is the one of the two that the header line uses more.
+bool IsDelimiter(char c) {
+    return c == ',' || c == ';' || c == '\t';
+}
+
+// A first line "sep=;" (any case), as spreadsheets write and read it, names the delimiter; the
+// line is no row of the table. Returns the delimiter and removes the line from `text`.
+std::optional<char> TakeSeparatorLine(std::string_view& text) {
+    const std::size_t end = std::min(text.find('\n'), text.find('\r'));
+    std::string_view line = text.substr(0, end);
+    while (!line.empty() && line.back() == ' ')
+        line.remove_suffix(1);
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
+    if (line.size() != 5 || lower(line[0]) != 's' || lower(line[1]) != 'e' ||
+        lower(line[2]) != 'p' || line[3] != '=' || !IsDelimiter(line[4]))
+        return std::nullopt;
+    std::string_view rest = end == std::string_view::npos ? std::string_view() : text.substr(end);
+    if (!rest.empty() && rest.front() == '\r')
+        rest.remove_prefix(1);
+    if (!rest.empty() && rest.front() == '\n')
+        rest.remove_prefix(1);
+    text = rest;
+    return line[4];
+}
+
+// The delimiter is the one of the three that the first line with text uses most; a comma when
+// none is there.
 char DetectDelimiter(std::string_view text) {
-    int commas = 0;
-    int semicolons = 0;
+    std::array<int, 3> counts{};  // commas, semicolons, tabs
     bool quoted = false;
+    bool seen = false;
     for (char c : text) {
-        if (c == '"')
+        if (c == '"') {
             quoted = !quoted;
-        else if (!quoted && (c == '\n' || c == '\r'))
-            break;
-        else if (!quoted && c == ',')
-            ++commas;
-        else if (!quoted && c == ';')
-            ++semicolons;
+            seen = true;
+        } else if (!quoted && (c == '\n' || c == '\r')) {
+            if (seen)
+                break;
+        } else if (!quoted && c == ',') {
+            ++counts[0];
+        } else if (!quoted && c == ';') {
+            ++counts[1];
+        } else if (!quoted && c == '\t') {
+            ++counts[2];
+        } else if (c != ' ') {
+            seen = true;
+        }
     }
-    return semicolons > commas ? ';' : ',';
+    if (counts[1] > counts[0] && counts[1] >= counts[2])
+        return ';';
+    return counts[2] > counts[0] && counts[2] > counts[1] ? '\t' : ',';
 }
 
 // Cells as spreadsheets write them: a cell in double quotes may hold the delimiter, line breaks
-// and doubled quotes. Lines end with LF or CR LF. False when a quote is never closed; `line`
-// then gives where its record began.
+// and doubled quotes. Lines end with LF, CR LF or CR. False when a quote is never closed; `line`
+// then gives the row where its record began.
 bool SplitRecords(std::string_view text, char delimiter, std::vector<Record>& records, int& line) {
     Record record{1, {std::string()}};
     line = 1;
@@ -156,8 +199,6 @@ bool SplitRecords(std::string_view text, char delimiter, std::vector<Record>& re
             } else if (c == '"') {
                 quoted = false;
             } else {
-                if (c == '\n')
-                    ++line;
                 cell += c;
             }
         } else if (c == '"') {
@@ -196,32 +237,71 @@ bool IsBlankRecord(const Record& record) {
                        [](const std::string& cell) { return Trimmed(cell).empty(); });
 }
 
-// --- The header ----------------------------------------------------------------------------
-
 void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
     for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at))
         text.replace(at, from.size(), to), at += to.size();
 }
 
-// A header cell reduced to what names it: no blanks, ASCII in lower case, full-width brackets
-// as ASCII ones, "phi" and ϕ as φ, and a trailing unit in brackets dropped.
+constexpr std::string_view kNoBreakSpace = "\xC2\xA0";
+
+// A cell as a message quotes it: characters that look like a blank, or like nothing, named.
+std::string Visible(std::string_view cell) {
+    std::string text(cell);
+    ReplaceAll(text, kNoBreakSpace, "[不间断空格]");
+    ReplaceAll(text, "\xE3\x80\x80", "[全角空格]");
+    ReplaceAll(text, "\xE2\x80\x8B", "[零宽空格]");
+    ReplaceAll(text, "\xEF\xBB\xBF", "[零宽空格]");
+    ReplaceAll(text, "\t", "[制表符]");
+    ReplaceAll(text, "\r\n", "[换行]");
+    ReplaceAll(text, "\n", "[换行]");
+    ReplaceAll(text, "\r", "[换行]");
+    return text;
+}
+
+// --- The header ----------------------------------------------------------------------------
+
+// A trailing unit, "(kW)", "[kW]" or "/kW", dropped from a header key.
+void DropUnit(std::string& key) {
+    if (key.empty())
+        return;
+    const char close = key.back();
+    if (close == ')' || close == ']') {
+        const std::size_t open = key.rfind(close == ')' ? '(' : '[');
+        if (open != std::string::npos && open > 0)
+            key.erase(open);
+        return;
+    }
+    static constexpr std::string_view kUnits[] = {"/kw", "/kvar", "/kva", "/a", "/台"};
+    for (std::string_view unit : kUnits) {
+        if (key.size() > unit.size() &&
+            key.compare(key.size() - unit.size(), unit.size(), unit) == 0) {
+            key.erase(key.size() - unit.size());
+            return;
+        }
+    }
+}
+
+// A header cell reduced to what names it: no blanks or line breaks (a cell may be wrapped in the
+// spreadsheet), ASCII in lower case, full-width brackets and slash as ASCII ones, Φ, "phi" and ϕ
+// as φ, and a trailing unit dropped.
 std::string ColumnKey(std::string_view cell) {
     std::string key;
     for (char c : cell) {
-        if (c == ' ' || c == '\t')
+        if (c == ' ' || c == '\t' || c == '\r' || c == '\n')
             continue;
         key += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
     }
     ReplaceAll(key, "\xE3\x80\x80", "");  // ideographic space
+    ReplaceAll(key, kNoBreakSpace, "");
     ReplaceAll(key, "（", "(");
     ReplaceAll(key, "）", ")");
+    ReplaceAll(key, "［", "[");
+    ReplaceAll(key, "］", "]");
+    ReplaceAll(key, "／", "/");
+    ReplaceAll(key, "Φ", "φ");
     ReplaceAll(key, "ϕ", "φ");
     ReplaceAll(key, "phi", "φ");
-    if (!key.empty() && key.back() == ')') {
-        const std::size_t open = key.rfind('(');
-        if (open != std::string::npos && open > 0)
-            key.erase(open);
-    }
+    DropUnit(key);
     return key;
 }
 
@@ -230,6 +310,9 @@ std::optional<Column> ColumnOf(std::string_view cell) {
         {"设备容量ps", Column::Ps},
         {"设备容量", Column::Ps},
         {"设备容量pe", Column::Ps},
+        {"设备功率pe", Column::Ps},
+        {"设备功率ps", Column::Ps},
+        {"设备功率", Column::Ps},
         {"容量", Column::Ps},
         {"ps", Column::Ps},
         {"pe", Column::Ps},
@@ -237,6 +320,8 @@ std::optional<Column> ColumnOf(std::string_view cell) {
         {"installedcapacity", Column::Ps},
         {"需用系数kx", Column::Kx},
         {"需用系数", Column::Kx},
+        {"需要系数kx", Column::Kx},
+        {"需要系数", Column::Kx},
         {"kx", Column::Kx},
         {"demandfactor", Column::Kx},
         {"功率因数cosφ", Column::CosPhi},
@@ -244,6 +329,26 @@ std::optional<Column> ColumnOf(std::string_view cell) {
         {"cosφ", Column::CosPhi},
         {"cos", Column::CosPhi},
         {"powerfactor", Column::CosPhi},
+        {"设备名称", Column::Name},
+        {"用电设备名称", Column::Name},
+        {"用电设备", Column::Name},
+        {"名称", Column::Name},
+        {"name", Column::Name},
+        {"equipment", Column::Name},
+        {"台数", Column::Count},
+        {"台数n", Column::Count},
+        {"数量", Column::Count},
+        {"count", Column::Count},
+        {"quantity", Column::Count},
+        {"单台功率", Column::UnitPower},
+        {"单台功率pe", Column::UnitPower},
+        {"单台容量", Column::UnitPower},
+        {"单台设备容量", Column::UnitPower},
+        {"unitpower", Column::UnitPower},
+        {"配电箱", Column::Board},
+        {"配电箱编号", Column::Board},
+        {"箱号", Column::Board},
+        {"board", Column::Board},
     };
     const std::string key = ColumnKey(cell);
     for (const auto& [name, column] : kNames)
@@ -253,9 +358,58 @@ std::optional<Column> ColumnOf(std::string_view cell) {
 }
 
 struct ColumnPlaces {
-    std::array<int, 3> Index = {-1, -1, -1};  // 0-based cell index of Ps, Kx, CosPhi
-    std::array<std::string, 3> Title;         // as the header writes it
+    std::array<int, kColumnKinds> Index;          // 0-based cell index; -1 when not there
+    std::array<std::string, kColumnKinds> Title;  // as the header writes it
+    ColumnPlaces() { Index.fill(-1); }
+
+    bool Has(Column column) const { return Index[static_cast<std::size_t>(column)] >= 0; }
+    // Ps is worked out of these two where the list gives both.
+    bool HasUnits() const { return Has(Column::Count) && Has(Column::UnitPower); }
 };
+
+// What line 1 holds, for the message of a missing column: its cells as they are written.
+std::string FoundCells(const Record& header) {
+    constexpr std::size_t kShown = 12;
+    std::string found;
+    std::size_t count = 0;
+    for (const std::string& cell : header.Cells) {
+        const std::string_view text = Trimmed(cell);
+        if (text.empty())
+            continue;
+        if (++count <= kShown)
+            found += std::string(found.empty() ? "" : "、") + "“" + Visible(text) + "”";
+    }
+    if (count == 0)
+        return "第" + ShowInteger(header.Line) + "行没有列名";
+    if (count > kShown)
+        found += "等" + ShowInteger(static_cast<long long>(count)) + "列";
+    return "第" + ShowInteger(header.Line) + "行是：" + found;
+}
+
+ListFault MissingColumns(const Record& header, const ColumnPlaces& places) {
+    std::vector<Column> missing;
+    if (!places.Has(Column::Ps) && !places.HasUnits()) {
+        // A list that names its units only half needs the other half, or Ps.
+        if (places.Has(Column::Count))
+            missing.push_back(Column::UnitPower);
+        else if (places.Has(Column::UnitPower))
+            missing.push_back(Column::Count);
+        else
+            missing.push_back(Column::Ps);
+    }
+    for (Column column : {Column::Kx, Column::CosPhi})
+        if (!places.Has(column))
+            missing.push_back(column);
+    if (missing.empty())
+        return {};
+    std::string names;
+    for (Column column : missing)
+        names += std::string(names.empty() ? "" : "、") + "“" + ColumnTitle(column) + "”";
+    return FaultOf(ListFault::Kind::MissingColumn,
+                   "设备表缺少" + names + "列（" + FoundCells(header) +
+                       "）。第一行应是列名，例如：设备容量Ps(kW),需用系数Kx,功率因数cosφ。",
+                   header.Line);
+}
 
 ListFault FindColumns(const Record& header, ColumnPlaces& places) {
     for (std::size_t i = 0; i < header.Cells.size(); ++i) {
@@ -271,33 +425,29 @@ ListFault FindColumns(const Record& header, ColumnPlaces& places) {
                            header.Line, number);
         }
         places.Index[slot] = static_cast<int>(i);
-        places.Title[slot] = std::string(Trimmed(header.Cells[i]));
+        places.Title[slot] = Visible(Trimmed(header.Cells[i]));
     }
-    std::string missing;
-    for (Column column : kNeededColumns) {
-        if (places.Index[static_cast<std::size_t>(column)] < 0)
-            missing += std::string(missing.empty() ? "" : "、") + "“" + ColumnTitle(column) + "”";
-    }
-    if (!missing.empty()) {
-        return FaultOf(ListFault::Kind::MissingColumn,
-                       "设备表缺少" + missing +
-                           "列。第一行应是列名，例如：设备容量Ps(kW),需用系数Kx,功率因数cosφ。",
-                       header.Line);
-    }
-    return {};
+    return MissingColumns(header, places);
 }
 
 // --- The rows ------------------------------------------------------------------------------
 
-// The dialog's input rules.
+// The dialog's input rules; a count is a whole number of machines.
 bool Accepted(Column column, double value) {
     switch (column) {
         case Column::Ps:
+        case Column::UnitPower:
             return LoadCalculation::IsValidPs(value);
         case Column::Kx:
             return LoadCalculation::IsValidKx(value);
         case Column::CosPhi:
             return LoadCalculation::IsValidCosPhi(value);
+        case Column::Count:
+            return value >= 0 && value <= std::numeric_limits<int>::max() &&
+                   value == std::floor(value);
+        case Column::Name:
+        case Column::Board:
+            break;
     }
     return false;
 }
@@ -305,46 +455,140 @@ bool Accepted(Column column, double value) {
 const char* RangeText(Column column) {
     switch (column) {
         case Column::Ps:
+        case Column::UnitPower:
             return "不能小于0";
         case Column::Kx:
             return "应在0和1之间";
         case Column::CosPhi:
             return "应大于0且不大于1";
+        case Column::Count:
+            return "应是不小于0的整数";
+        case Column::Name:
+        case Column::Board:
+            break;
     }
     return "";
 }
 
-ListFault ReadCell(const Record& record, const ColumnPlaces& places, Column column, double& value) {
-    const auto slot = static_cast<std::size_t>(column);
-    const int index = places.Index[slot];
-    const int number = index + 1;
-    const std::string where = Place(record.Line, number) + "（" + places.Title[slot] + "）";
-    const std::string_view cell =
-        static_cast<std::size_t>(index) < record.Cells.size() ? Trimmed(record.Cells[index]) : "";
-    if (cell.empty()) {
-        return FaultOf(ListFault::Kind::BadNumber, where + "是空的，应填一个数。", record.Line,
-                       number);
+// One row's cells in the order of the header, with their places.
+class RowCells {
+public:
+    RowCells(const Record& record, const ColumnPlaces& places) : record_(record), places_(places) {}
+
+    std::string_view Text(Column column) const {
+        const int index = places_.Index[static_cast<std::size_t>(column)];
+        if (index < 0 || static_cast<std::size_t>(index) >= record_.Cells.size())
+            return {};
+        return Trimmed(record_.Cells[static_cast<std::size_t>(index)]);
     }
-    const std::optional<double> number_value = ReadDoubleText(cell);
-    if (!number_value) {
-        return FaultOf(ListFault::Kind::BadNumber,
-                       where + "：“" + std::string(cell) + "”不是一个数。", record.Line, number);
+    bool IsEmpty(Column column) const { return Text(column).empty(); }
+    int Number(Column column) const { return places_.Index[static_cast<std::size_t>(column)] + 1; }
+    std::string Where(Column column) const {
+        return Place(record_.Line, Number(column)) + "（" +
+               places_.Title[static_cast<std::size_t>(column)] + "）";
     }
-    if (!Accepted(column, *number_value)) {
-        return FaultOf(ListFault::Kind::OutOfRange,
-                       where + "：" + std::string(cell) + " " + RangeText(column) + "。",
-                       record.Line, number);
+    ListFault Fault(ListFault::Kind kind, Column column, const std::string& message) const {
+        return FaultOf(kind, message, record_.Line, Number(column));
     }
-    value = *number_value;
+
+    // The cell's number; a fault when it is empty, no number, or out of the column's range.
+    ListFault Read(Column column, double& value) const {
+        const std::string_view cell = Text(column);
+        if (cell.empty())
+            return Fault(ListFault::Kind::BadNumber, column,
+                         Where(column) + "是空的，应填一个数。");
+        const std::optional<double> read = ReadDoubleText(cell);
+        if (!read) {
+            std::string message = Where(column) + "：“" + Visible(cell) + "”不是一个数。";
+            if (cell.find(kNoBreakSpace) != std::string_view::npos)
+                message += "其中有不间断空格（常见于从网页复制的数），请删去。";
+            return Fault(ListFault::Kind::BadNumber, column, message);
+        }
+        if (!Accepted(column, *read)) {
+            return Fault(ListFault::Kind::OutOfRange, column,
+                         Where(column) + "：" + std::string(cell) + " " + RangeText(column) + "。");
+        }
+        value = *read;
+        return {};
+    }
+
+private:
+    const Record& record_;
+    const ColumnPlaces& places_;
+};
+
+// Ps given beside 台数 and 单台功率 agrees with their product as a table shows it, to the
+// hundredth.
+bool Agrees(double ps, double product) {
+    return std::fabs(ps - product) <= 0.005 + 1e-12 * std::fabs(product);
+}
+
+// 台数 and 单台功率 where the row gives them; Ps from them where it gives both.
+ListFault ReadUnits(const RowCells& cells, EquipmentRow& row) {
+    double value = 0;
+    if (!cells.IsEmpty(Column::Count)) {
+        if (ListFault fault = cells.Read(Column::Count, value))
+            return fault;
+        row.Count = static_cast<int>(value);
+    }
+    if (!cells.IsEmpty(Column::UnitPower)) {
+        if (ListFault fault = cells.Read(Column::UnitPower, value))
+            return fault;
+        row.UnitPower = value;
+    }
+    return {};
+}
+
+ListFault ReadPs(const RowCells& cells, const ColumnPlaces& places, EquipmentRow& row) {
+    if (!row.Count || !row.UnitPower) {
+        if (!places.Has(Column::Ps)) {
+            const Column empty = row.Count ? Column::UnitPower : Column::Count;
+            return cells.Fault(ListFault::Kind::BadNumber, empty,
+                               cells.Where(empty) +
+                                   "是空的，应填一个数（没有设备容量Ps列时，"
+                                   "Ps由台数×单台功率得出）。");
+        }
+        return cells.Read(Column::Ps, row.Ps);
+    }
+    const double product = *row.Count * *row.UnitPower;
+    if (!LoadCalculation::IsValidPs(product)) {
+        return cells.Fault(ListFault::Kind::OutOfRange, Column::UnitPower,
+                           cells.Where(Column::UnitPower) + "：台数×单台功率太大。");
+    }
+    row.Ps = product;
+    if (cells.IsEmpty(Column::Ps))
+        return {};
+    double given = 0;
+    if (ListFault fault = cells.Read(Column::Ps, given))
+        return fault;
+    if (!Agrees(given, product)) {
+        return cells.Fault(ListFault::Kind::OutOfRange, Column::Ps,
+                           cells.Where(Column::Ps) + "：" + std::string(cells.Text(Column::Ps)) +
+                               " 不等于台数×单台功率（" + ShowInteger(*row.Count) + "×" +
+                               ShowDouble(*row.UnitPower) + "=" + ShowDouble(product) + "）。");
+    }
     return {};
 }
 
 ListFault ReadRow(const Record& record, const ColumnPlaces& places, EquipmentRow& row) {
-    if (ListFault fault = ReadCell(record, places, Column::Ps, row.Ps))
+    const RowCells cells(record, places);
+    row.Name = std::string(cells.Text(Column::Name));
+    row.Board = std::string(cells.Text(Column::Board));
+    if (ListFault fault = ReadUnits(cells, row))
         return fault;
-    if (ListFault fault = ReadCell(record, places, Column::Kx, row.Kx))
+    if (ListFault fault = ReadPs(cells, places, row))
         return fault;
-    return ReadCell(record, places, Column::CosPhi, row.CosPhi);
+    if (ListFault fault = cells.Read(Column::Kx, row.Kx))
+        return fault;
+    return cells.Read(Column::CosPhi, row.CosPhi);
+}
+
+// Beside Ps, a 台数 column without 单台功率 does not change Ps: the user is told so, once.
+std::string NoticeOf(const ColumnPlaces& places) {
+    if (places.Has(Column::Count) && !places.Has(Column::UnitPower))
+        return "设备表有“台数”列而没有“单台功率”列：每行的设备容量Ps按这一组设备的总容量计算，"
+               "台数只记入报表。";
+    return {};
 }
 
 EquipmentList Refused(ListFault fault) {
@@ -404,10 +648,17 @@ EquipmentList ParseEquipmentList(std::string_view bytes) {
     if (!text.Ok)
         return RefusedText(ListFault::Kind::NotText);
 
-    ListFormat format{text.Encoding, DetectDelimiter(text.Utf8)};
+    std::string_view table = text.Utf8;
+    ListFormat format{text.Encoding, ','};
+    if (const std::optional<char> delimiter = TakeSeparatorLine(table)) {
+        format.Delimiter = *delimiter;
+        format.SeparatorLine = true;
+    } else {
+        format.Delimiter = DetectDelimiter(table);
+    }
     std::vector<Record> records;
     int line = 0;
-    if (!SplitRecords(text.Utf8, format.Delimiter, records, line)) {
+    if (!SplitRecords(table, format.Delimiter, records, line)) {
         return Refused(FaultOf(ListFault::Kind::UnclosedQuote,
                                "第" + ShowInteger(line) + "行：引号（\"）没有结束。", line));
     }
@@ -437,6 +688,7 @@ EquipmentList ParseEquipmentList(std::string_view bytes) {
         if (ListFault fault = ReadRow(records[i + 1], places, list.Rows[i]))
             return Refused(std::move(fault));
     }
+    list.Notice = NoticeOf(places);
     return list;
 }
 
@@ -481,6 +733,8 @@ EquipmentList ReadEquipmentList(const fs::path& path) {
 std::string EquipmentListCsv(const LoadCalculation& calc, const ListFormat& format) {
     const char delimiter = format.Delimiter;
     std::string text;
+    if (format.SeparatorLine)
+        text += std::string("sep=") + delimiter + "\r\n";
     std::string line;
     for (const char* title : kLoadTableHeader)
         AppendCell(line, title, delimiter);

@@ -1,10 +1,12 @@
 // Equipment lists as CSV files: a list read from a spreadsheet's CSV into the groups of a
 // calculation, and the groups with their results written as CSV. Text is UTF-8 with a byte-order
-// mark, or GBK; cells are separated by commas or semicolons; the first row names the columns in
-// Chinese or English, in any order.
+// mark, or GBK; cells are separated by commas, semicolons or tabs (a first line "sep=;" names the
+// separator, as spreadsheets write it); the first row names the columns in Chinese or English, in
+// any order.
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,35 +27,50 @@ enum class ListEncoding {
 
 struct ListFormat {
     ListEncoding Encoding = ListEncoding::Utf8Bom;
-    char Delimiter = ',';  // ',' or ';'
+    char Delimiter = ',';        // ',', ';' or '\t'
+    bool SeparatorLine = false;  // the text begins with a line "sep=" and the delimiter
 };
 
-// One row of a list: the inputs of one group.
+// One row of a list: the inputs of one group, and what the list says of its equipment.
 struct EquipmentRow {
-    double Ps = 0;
+    EquipmentRow() = default;
+    EquipmentRow(double ps, double kx, double cosPhi) : Ps(ps), Kx(kx), CosPhi(cosPhi) {}
+
+    double Ps = 0;  // the group's total: 台数 × 单台功率 where the list gives both
     double Kx = 1.0;
     double CosPhi = 1.0;
+    std::string Name;                 // 设备名称; empty when not given
+    std::optional<int> Count;         // 台数
+    std::optional<double> UnitPower;  // 单台功率 (kW)
+    std::string Board;                // 配电箱: the board the group is on; empty when not given
 };
 
 struct EquipmentList {
     std::vector<EquipmentRow> Rows;
     ListFormat Format;  // as the file was written, so that a list can be written back alike
     ListFault Fault;    // on a fault Rows is empty: nothing of a bad list is taken
+    // What the user is told once about a list that was read, e.g. that Ps is taken as the
+    // group's total beside a 台数 column; empty when there is nothing to tell.
+    std::string Notice;
 };
 
-// Reads a list from the bytes of a CSV file. Needed columns: Ps, Kx and cosφ (columns of the
-// results, 序号, tanφ and columns of the user's own are passed over). Every value must be a
-// number that the dialog's input rules accept (Ps ≥ 0, 0 ≤ Kx ≤ 1, 0 < cosφ ≤ 1); rows with no
-// cells at all are skipped; at most kMaxGroupCount rows.
+// Reads a list from the bytes of a CSV file. Needed columns: Kx, cosφ and Ps, or instead of Ps
+// both 台数 and 单台功率 (Ps = 台数 × 单台功率; where Ps is also given it must agree). Optional:
+// 设备名称, 台数, 单台功率 and 配电箱; columns of the results, 序号, tanφ and columns of the user's
+// own are passed over. Every value must be a number that the dialog's input rules accept (Ps ≥ 0,
+// 0 ≤ Kx ≤ 1, 0 < cosφ ≤ 1; 台数 a whole number ≥ 0, 单台功率 ≥ 0); rows with no cells at all are
+// skipped; at most kMaxGroupCount rows. Places in messages are the rows and columns as a
+// spreadsheet shows the file (a quoted cell with line breaks is one row, a "sep=" line none).
 EquipmentList ParseEquipmentList(std::string_view bytes);
 // The same from a file; the messages name it.
 EquipmentList ReadEquipmentList(const std::filesystem::path& path);
 
-// The groups of `calc` with their stored results, in the given form, CR LF line ends. The inputs
-// are written as the dialog shows them (up to 15 digits) where that text reads back as the very
-// value, else with the 16 or 17 digits that do, so that a list read back holds the same inputs
-// and, written again, gives the same bytes; results and tanφ with two decimals. In GBK the text
-// is empty when the converter is unavailable; WriteEquipmentList reports that.
+// The groups of `calc` with their stored results, in the given form (a "sep=" line first where
+// it says so), CR LF line ends. The inputs are written as the dialog shows them (up to 15
+// digits) where that text reads back as the very value, else with the 16 or 17 digits that do,
+// so that a list read back holds the same inputs and, written again, gives the same bytes;
+// results and tanφ with two decimals. In GBK the text is empty when the converter is
+// unavailable; WriteEquipmentList reports that.
 std::string EquipmentListCsv(const LoadCalculation& calc, const ListFormat& format = {});
 // Writes that text to the file; an existing file is replaced only by a complete new one.
 ListFault WriteEquipmentList(const std::filesystem::path& path, const LoadCalculation& calc,

@@ -1,6 +1,7 @@
 #include "lists/equipment_list.h"
 
 #include <gtest/gtest.h>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,20 @@ const std::string kBom = "\xEF\xBB\xBF";
 
 std::string Gbk(const std::string& utf8) {
     return zelk::Utf8ToGbk(utf8).Text;
+}
+
+const std::string kNoBreakSpace = "\xC2\xA0";
+
+// A row with what the list says of its equipment.
+EquipmentRow Described(double ps, double kx, double cosPhi, std::string name,
+                       std::optional<int> count, std::optional<double> unitPower,
+                       std::string board = {}) {
+    EquipmentRow row(ps, kx, cosPhi);
+    row.Name = std::move(name);
+    row.Count = count;
+    row.UnitPower = unitPower;
+    row.Board = std::move(board);
+    return row;
 }
 
 // --- Lists that are read ---------------------------------------------------------------------
@@ -49,9 +64,14 @@ TEST_P(ReadsList, GivesItsRowsAndForm) {
         EXPECT_EQ(list.Rows[i].Ps, c.Rows[i].Ps);
         EXPECT_EQ(list.Rows[i].Kx, c.Rows[i].Kx);
         EXPECT_EQ(list.Rows[i].CosPhi, c.Rows[i].CosPhi);
+        EXPECT_EQ(list.Rows[i].Name, c.Rows[i].Name);
+        EXPECT_EQ(list.Rows[i].Count, c.Rows[i].Count);
+        EXPECT_EQ(list.Rows[i].UnitPower, c.Rows[i].UnitPower);
+        EXPECT_EQ(list.Rows[i].Board, c.Rows[i].Board);
     }
     EXPECT_EQ(list.Format.Encoding, c.Format.Encoding);
     EXPECT_EQ(list.Format.Delimiter, c.Format.Delimiter);
+    EXPECT_EQ(list.Format.SeparatorLine, c.Format.SeparatorLine);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -75,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {ListEncoding::Utf8, ','}},
         ReadCase{"ColumnsInAnotherOrderBesideColumnsOfTheUsers",
                  "名称,cos phi,KX,PS (kW),备注\r\n\"水泵, 1号\",0.8,0.75,15,\"说明\"\"一\"\"\"\r\n",
-                 {{15, 0.75, 0.8}},
+                 {Described(15, 0.75, 0.8, "水泵, 1号", {}, {})},
                  {ListEncoding::Utf8, ','}},
         ReadCase{"FullWidthBracketsAndSpaces",
                  "设备容量Ps（kW）, 需用系数 Kx ,功率因数 Cosϕ\n 7 , 0.5 , 1 \n",
@@ -93,7 +113,62 @@ INSTANTIATE_TEST_SUITE_P(
                  {ListEncoding::Utf8Bom, ','}},
         ReadCase{"ALineBreakInsideAQuotedCell",
                  "名称,Ps,Kx,cosφ\n\"两行\n名称\",4,0.5,0.5\n",
-                 {{4, 0.5, 0.5}},
+                 {Described(4, 0.5, 0.5, "两行\n名称", {}, {})},
+                 {ListEncoding::Utf8, ','}},
+        // Headers as designers' tables write them.
+        ReadCase{"PowerFactorWithACapitalPhi",
+                 "设备功率Pe(kW),需要系数Kx,功率因数cosΦ\n10,0.5,0.8\n",
+                 {{10, 0.5, 0.8}},
+                 {ListEncoding::Utf8, ','}},
+        ReadCase{"CapitalsAndUnitsInSquareBrackets",
+                 "Ps[kW],KX,COSΦ\n10,0.5,0.8\n",
+                 {{10, 0.5, 0.8}},
+                 {ListEncoding::Utf8, ','}},
+        ReadCase{"UnitsAfterASlash",
+                 "Ps/kW,Kx,cosφ\n10,0.5,0.8\n",
+                 {{10, 0.5, 0.8}},
+                 {ListEncoding::Utf8, ','}},
+        ReadCase{"HeaderCellsWrappedInTheSpreadsheet",
+                 "\"设备容量\r\nPs(kW)\",\"需用系数\nKx\",功率因数cosφ\r\n10,0.5,0.8\r\n",
+                 {{10, 0.5, 0.8}},
+                 {ListEncoding::Utf8, ','}},
+        ReadCase{"NoBreakSpacesInTheHeader",
+                 "设备容量" + kNoBreakSpace + "Ps(kW),需用系数" + kNoBreakSpace +
+                     "Kx,功率因数cosφ" + kNoBreakSpace + "\n10,0.5,0.8\n",
+                 {{10, 0.5, 0.8}},
+                 {ListEncoding::Utf8, ','}},
+        // Separators.
+        ReadCase{"ASeparatorLine",
+                 "sep=;\r\nPs;Kx;cosφ\r\n1.5;0.5;0.8\r\n",
+                 {{1.5, 0.5, 0.8}},
+                 {ListEncoding::Utf8, ';', true}},
+        ReadCase{"ASeparatorLineAfterTheMarkNamingCommas",
+                 kBom + "sep=,\r\na;b;c;d;e,Ps,Kx,cosφ\r\na;b;c;d;e,10,0.5,0.8\r\n",
+                 {Described(10, 0.5, 0.8, "", {}, {})},
+                 {ListEncoding::Utf8Bom, ',', true}},
+        ReadCase{"ASeparatorLineInGbk",
+                 Gbk("SEP=;\n设备容量;需用系数;功率因数\n12.5;0.6;0.5\n"),
+                 {{12.5, 0.6, 0.5}},
+                 {ListEncoding::Gbk, ';', true}},
+        ReadCase{"TabsAsASpreadsheetWritesText",
+                 "序号\t设备名称\t设备容量Ps(kW)\t需用系数Kx\t功率因数cosφ\r\n1\t水泵\t15\t0.75\t0."
+                 "8\r\n",
+                 {Described(15, 0.75, 0.8, "水泵", {}, {})},
+                 {ListEncoding::Utf8, '\t'}},
+        // What the list says of the equipment.
+        ReadCase{"CountTimesUnitPowerIsPs",
+                 "设备名称,台数,单台功率(kW),需用系数Kx,功率因数cosφ,配电箱\r\n"
+                 "水泵,3,7.5,0.75,0.8,AP1\r\n风机,2,0.37,0.8,0.8,AP2\r\n",
+                 {Described(22.5, 0.75, 0.8, "水泵", 3, 7.5, "AP1"),
+                  Described(2 * 0.37, 0.8, 0.8, "风机", 2, 0.37, "AP2")},
+                 {ListEncoding::Utf8, ','}},
+        ReadCase{"PsBesideCountAndUnitPowerThatItAgreesWith",
+                 "台数,单台功率,Ps,Kx,cosφ\n3,0.37,1.11,0.5,0.8\n,,4,0.5,0.8\n",
+                 {Described(3 * 0.37, 0.5, 0.8, "", 3, 0.37), {4, 0.5, 0.8}},
+                 {ListEncoding::Utf8, ','}},
+        ReadCase{"ACountBesidePsAloneIsKept",
+                 "设备名称,台数,Ps,Kx,cosφ\n照明,12,2.4,0.9,0.9\n",
+                 {Described(2.4, 0.9, 0.9, "照明", 12, {})},
                  {ListEncoding::Utf8, ','}}),
     [](const ::testing::TestParamInfo<ReadCase>& info) { return std::string(info.param.Name); });
 
@@ -139,6 +214,33 @@ INSTANTIATE_TEST_SUITE_P(
                     3, 1, "第3行第1列（Ps）：“1O0”不是一个数"},
         RefusedCase{"AMissingColumn", "设备容量Ps(kW),功率因数cosφ\n1,1\n",
                     ListFault::Kind::MissingColumn, 1, 0, "缺少“需用系数Kx”列"},
+        RefusedCase{"AMissingColumnNamesWhatLineOneHolds",
+                    "设备容量Ps(kW)|需用系数Kx|功率因数cosφ\n1|1|1\n",
+                    ListFault::Kind::MissingColumn, 1, 0,
+                    "（第1行是：“设备容量Ps(kW)|需用系数Kx|功率因数cosφ”）"},
+        RefusedCase{"AMissingColumnShowsTheBlanksOfLineOne", "Ps,K\xE2\x80\x8Bx,cosφ\n1,1,1\n",
+                    ListFault::Kind::MissingColumn, 1, 0, "第1行是：“Ps”、“K[零宽空格]x”、“cosφ”"},
+        RefusedCase{"ACountWithoutUnitPowerAndNoPs", "台数,Kx,cosφ\n1,1,1\n",
+                    ListFault::Kind::MissingColumn, 1, 0, "缺少“单台功率(kW)”列"},
+        RefusedCase{"AnEmptyCountAndNoPs", "台数,单台功率,Kx,cosφ\n,5,1,1\n",
+                    ListFault::Kind::BadNumber, 2, 1, "第2行第1列（台数）是空的"},
+        RefusedCase{"APsThatIsNotCountTimesUnitPower", "台数,单台功率,Ps,Kx,cosφ\n3,7.5,7.5,1,1\n",
+                    ListFault::Kind::OutOfRange, 2, 3, "7.5 不等于台数×单台功率（3×7.5=22.5）"},
+        RefusedCase{"AFractionalCount", "台数,Ps,Kx,cosφ\n2.5,1,1,1\n", ListFault::Kind::OutOfRange,
+                    2, 1, "2.5 应是不小于0的整数"},
+        RefusedCase{"ANegativeUnitPower", "台数,单台功率,Kx,cosφ\n2,-1,1,1\n",
+                    ListFault::Kind::OutOfRange, 2, 2, "-1 不能小于0"},
+        RefusedCase{"ANoBreakSpaceInANumberIsShown", "Ps,Kx,cosφ\n1" + kNoBreakSpace + "000,1,1\n",
+                    ListFault::Kind::BadNumber, 2, 1,
+                    "“1[不间断空格]000”不是一个数。其中有不间断空格"},
+        RefusedCase{"ANoBreakSpaceAfterANumberIsShown",
+                    "Ps,Kx,cosφ\n1,0.5" + kNoBreakSpace + ",1\n", ListFault::Kind::BadNumber, 2, 2,
+                    "“0.5[不间断空格]”不是一个数"},
+        RefusedCase{"RowsCountAfterASeparatorLine", "sep=;\nPs;Kx;cosφ\n1;1;1\n1;x;1\n",
+                    ListFault::Kind::BadNumber, 3, 2, "第3行第2列"},
+        RefusedCase{"AQuoteNeverClosedAfterQuotedLineBreaks",
+                    "名称,Ps,Kx,cosφ\n\"a\nb\",1,1,1\n\"c,1,1,1\n", ListFault::Kind::UnclosedQuote,
+                    3, 0, "第3行：引号"},
         RefusedCase{"NoKnownColumnAtAll", "a,b,c\n1,2,3\n", ListFault::Kind::MissingColumn, 1, 0,
                     "缺少“设备容量Ps(kW)”、“需用系数Kx”、“功率因数cosφ”列"},
         RefusedCase{"AColumnTwice", "Ps,Kx,cosφ,需用系数\n1,1,1,1\n",
@@ -172,9 +274,21 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"AQuoteNeverClosed", "Ps,Kx,cosφ\n1,1,1\n\"5,1,1\n",
                     ListFault::Kind::UnclosedQuote, 3, 0, "第3行：引号"},
         RefusedCase{"ALineNumberAfterAQuotedLineBreak",
-                    "名称,Ps,Kx,cosφ\n\"a\nb\",1,1,1\nc,x,1,1\n", ListFault::Kind::BadNumber, 4, 2,
-                    "第4行第2列"}),
+                    "名称,Ps,Kx,cosφ\n\"a\nb\",1,1,1\nc,x,1,1\n", ListFault::Kind::BadNumber, 3, 2,
+                    "第3行第2列"}),
     [](const ::testing::TestParamInfo<RefusedCase>& info) { return std::string(info.param.Name); });
+
+// A 台数 column beside Ps alone does not multiply it; the list says so once, however many rows.
+TEST(EquipmentListRows, ACountBesidePsAloneIsToldOnce) {
+    const EquipmentList list = ParseEquipmentList("台数,Ps,Kx,cosφ\n2,10,1,1\n3,20,1,1\n");
+    ASSERT_FALSE(list.Fault) << list.Fault.Message;
+    EXPECT_EQ(list.Rows[1].Ps, 20);
+    EXPECT_EQ(list.Rows[1].Count, 3);
+    EXPECT_NE(list.Notice.find("设备容量Ps按这一组设备的总容量计算"), std::string::npos)
+        << list.Notice;
+    for (const char* told : {"Ps,Kx,cosφ\n1,1,1\n", "台数,单台功率,Kx,cosφ\n2,5,1,1\n"})
+        EXPECT_EQ(ParseEquipmentList(told).Notice, "") << told;
+}
 
 TEST(EquipmentListRows, TheLargestListIsRead) {
     const EquipmentList list = ParseEquipmentList(RowsOfOnes(32764));
@@ -280,7 +394,9 @@ TEST_P(ListRoundTrip, InputsOfMoreThanFifteenDigitsReadBackAsTheVeryValues) {
 INSTANTIATE_TEST_SUITE_P(
     Forms, ListRoundTrip,
     ::testing::Values(RoundTripCase{"Utf8WithMarkAndCommas", {ListEncoding::Utf8Bom, ','}},
-                      RoundTripCase{"GbkWithSemicolons", {ListEncoding::Gbk, ';'}}),
+                      RoundTripCase{"GbkWithSemicolons", {ListEncoding::Gbk, ';'}},
+                      RoundTripCase{"Tabs", {ListEncoding::Utf8, '\t'}},
+                      RoundTripCase{"ASeparatorLine", {ListEncoding::Utf8Bom, ';', true}}),
     [](const ::testing::TestParamInfo<RoundTripCase>& info) {
         return std::string(info.param.Name);
     });
