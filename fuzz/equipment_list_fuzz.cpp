@@ -1,6 +1,7 @@
 // The equipment-list reader against any bytes: it reads or refuses them, never crashes. A list it
 // refuses holds no rows and says why; a list it reads, exported in the form it came in and read
-// back, gives the very same rows in the same form, and exporting those gives the same bytes.
+// back, gives the very same rows (names, counts and unit powers included; the board is not the
+// calculation's) in the same form, and exporting those gives the same bytes.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -22,7 +23,8 @@ bool SameRows(const zelk::EquipmentList& a, const zelk::EquipmentList& b) {
     for (std::size_t i = 0; i < a.Rows.size(); ++i) {
         const zelk::EquipmentRow& x = a.Rows[i];
         const zelk::EquipmentRow& y = b.Rows[i];
-        if (x.Ps != y.Ps || x.Kx != y.Kx || x.CosPhi != y.CosPhi)
+        if (x.Ps != y.Ps || x.Kx != y.Kx || x.CosPhi != y.CosPhi || x.Name != y.Name ||
+            x.Count != y.Count || x.UnitPower != y.UnitPower)
             return false;
     }
     return true;

@@ -618,6 +618,23 @@ void AppendCell(std::string& line, std::string_view text, char delimiter) {
     line += text;
 }
 
+// A text cell, in quotes where it holds the delimiter, a quote or a line break.
+std::string CellText(std::string_view text, char delimiter) {
+    if (text.find_first_of(std::string{'"', '\r', '\n', delimiter}) == std::string_view::npos)
+        return std::string(text);
+    std::string quoted = "\"";
+    for (char c : text)
+        quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+    return quoted + "\"";
+}
+
+// Whether any group has a name, a count or a unit power: only then has the list their columns,
+// so that a list without them is written as it always was.
+bool HasDescriptions(const LoadCalculation& calc) {
+    return std::any_of(calc.Groups.begin(), calc.Groups.end(),
+                       [](const auto& g) { return !g->Name.empty() || g->Count || g->UnitPower; });
+}
+
 // An input as a field shows it (15 digits) where that text reads back as the very value; else
 // with the 16 or 17 digits that do. A list read back then holds the same groups, and its results
 // are the ones written beside them.
@@ -732,17 +749,28 @@ EquipmentList ReadEquipmentList(const fs::path& path) {
 
 std::string EquipmentListCsv(const LoadCalculation& calc, const ListFormat& format) {
     const char delimiter = format.Delimiter;
+    const bool described = HasDescriptions(calc);
     std::string text;
     if (format.SeparatorLine)
         text += std::string("sep=") + delimiter + "\r\n";
     std::string line;
-    for (const char* title : kLoadTableHeader)
-        AppendCell(line, title, delimiter);
+    for (std::size_t i = 0; i < std::size(kLoadTableHeader); ++i) {
+        AppendCell(line, kLoadTableHeader[i], delimiter);
+        if (i == 0 && described) {
+            for (Column column : {Column::Name, Column::Count, Column::UnitPower})
+                AppendCell(line, ColumnTitle(column), delimiter);
+        }
+    }
     text += line + "\r\n";
     int number = 0;
     for (const std::unique_ptr<EquipmentGroup>& g : calc.Groups) {
         line.clear();
         AppendCell(line, ShowInteger(++number), delimiter);
+        if (described) {
+            AppendCell(line, CellText(g->Name, delimiter), delimiter);
+            AppendCell(line, g->Count ? ShowInteger(*g->Count) : "", delimiter);
+            AppendCell(line, g->UnitPower ? InputText(*g->UnitPower) : "", delimiter);
+        }
         AppendCell(line, InputText(g->Ps), delimiter);
         AppendCell(line, InputText(g->Kx), delimiter);
         AppendCell(line, InputText(g->CosPhi), delimiter);
@@ -751,7 +779,7 @@ std::string EquipmentListCsv(const LoadCalculation& calc, const ListFormat& form
         text += line + "\r\n";
     }
     if (format.Encoding == ListEncoding::Gbk)
-        return Utf8ToGbk(text).Text;  // the header and the numbers are all GBK characters
+        return Utf8ToGbk(text).Text;
     return format.Encoding == ListEncoding::Utf8Bom ? std::string(kBom) + text : text;
 }
 
@@ -776,8 +804,13 @@ ListFault WriteEquipmentList(const fs::path& path, const LoadCalculation& calc,
 
 void ReplaceGroups(LoadCalculation& calc, const std::vector<EquipmentRow>& rows) {
     calc.Groups.clear();
-    for (const EquipmentRow& row : rows)
-        calc.AddGroup(std::make_unique<EquipmentGroup>(row.Ps, row.Kx, row.CosPhi, 0, 0, 0, 0, 0));
+    for (const EquipmentRow& row : rows) {
+        auto group = std::make_unique<EquipmentGroup>(row.Ps, row.Kx, row.CosPhi, 0, 0, 0, 0, 0);
+        group->Name = row.Name;
+        group->Count = row.Count;
+        group->UnitPower = row.UnitPower;
+        calc.AddGroup(std::move(group));
+    }
     calc.GroupCount = static_cast<int>(calc.Groups.size());
     calc.CurrentGroup = 1;
     calc.TakeCurrentGroup(calc.Ue);

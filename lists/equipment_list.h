@@ -69,15 +69,17 @@ EquipmentList ReadEquipmentList(const std::filesystem::path& path);
 // it says so), CR LF line ends. The inputs are written as the dialog shows them (up to 15
 // digits) where that text reads back as the very value, else with the 16 or 17 digits that do,
 // so that a list read back holds the same inputs and, written again, gives the same bytes;
-// results and tanφ with two decimals. In GBK the text is empty when the converter is
-// unavailable; WriteEquipmentList reports that.
+// results and tanφ with two decimals. Where a group has a name, a count or a unit power, the
+// columns 设备名称, 台数 and 单台功率(kW) follow 序号 (a cell empty where a group has none). In GBK
+// the text is empty when the converter is unavailable; WriteEquipmentList reports that.
 std::string EquipmentListCsv(const LoadCalculation& calc, const ListFormat& format = {});
 // Writes that text to the file; an existing file is replaced only by a complete new one.
 ListFault WriteEquipmentList(const std::filesystem::path& path, const LoadCalculation& calc,
                              const ListFormat& format = {});
 
 // Makes the rows the groups of `calc`, with zero results, and shows group 1; the voltage and Kt
-// stay. `rows` must not be empty nor longer than kMaxGroupCount.
+// stay. A group takes its row's name, count and unit power (the board is the caller's to use).
+// `rows` must not be empty nor longer than kMaxGroupCount.
 void ReplaceGroups(LoadCalculation& calc, const std::vector<EquipmentRow>& rows);
 
 // The header texts of the load table, shared by the CSV and the spreadsheet.

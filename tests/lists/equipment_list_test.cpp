@@ -391,6 +391,34 @@ TEST_P(ListRoundTrip, InputsOfMoreThanFifteenDigitsReadBackAsTheVeryValues) {
     EXPECT_EQ(zelk::EquipmentListCsv(second, read.Format), written);
 }
 
+// Names that need quotes in every form, a count with its unit power, a count alone.
+TEST_P(ListRoundTrip, NamesCountsAndUnitPowersReadBackAsTheyWere) {
+    const ListFormat& format = GetParam().Format;
+    const std::vector<EquipmentRow> rows = {
+        Described(3 * 0.37, 0.8, 0.8, "风机, \"新\"; 1\t号", 3, 0.37),
+        Described(2.4, 0.9, 0.9, "照明\r\n二层", 12, {}), Described(7, 0.5, 0.5, "", {}, 7),
+        EquipmentRow(1, 1, 1)};
+    LoadCalculation first;
+    zelk::ReplaceGroups(first, rows);
+    ASSERT_FALSE(first.Calculate());
+    const std::string written = zelk::EquipmentListCsv(first, format);
+
+    const EquipmentList read = ParseEquipmentList(written);
+    ASSERT_FALSE(read.Fault) << read.Fault.Message;
+    ASSERT_EQ(read.Rows.size(), rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(read.Rows[i].Ps, rows[i].Ps);
+        EXPECT_EQ(read.Rows[i].Name, rows[i].Name);
+        EXPECT_EQ(read.Rows[i].Count, rows[i].Count);
+        EXPECT_EQ(read.Rows[i].UnitPower, rows[i].UnitPower);
+    }
+    LoadCalculation second;
+    zelk::ReplaceGroups(second, read.Rows);
+    ASSERT_FALSE(second.Calculate());
+    EXPECT_EQ(zelk::EquipmentListCsv(second, read.Format), written);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Forms, ListRoundTrip,
     ::testing::Values(RoundTripCase{"Utf8WithMarkAndCommas", {ListEncoding::Utf8Bom, ','}},
@@ -413,6 +441,17 @@ TEST(EquipmentListCsv, WritesTheTableHeaderAndEveryGroupWithItsResults) {
                   "2,50,0.7,0.85,0.62,35.00,21.69,41.18,62.56\r\n");
 }
 
+TEST(EquipmentListCsv, DescribedGroupsHaveTheirColumnsAfterTheNumber) {
+    LoadCalculation calc;
+    zelk::ReplaceGroups(calc, {Described(22.5, 0.75, 0.8, "水泵", 3, 7.5), {50, 0.7, 0.85}});
+    ASSERT_FALSE(calc.Calculate());
+    EXPECT_EQ(zelk::EquipmentListCsv(calc, {ListEncoding::Utf8, ';'}),
+              "序号;设备名称;台数;单台功率(kW);设备容量Ps(kW);需用系数Kx;功率因数cosφ;tanφ;"
+              "有功Pjs(kW);无功Qjs(kvar);视在Sjs(kVA);电流Ijs(A)\r\n"
+              "1;水泵;3;7.5;22.5;0.75;0.8;0.75;16.88;12.66;21.09;32.05\r\n"
+              "2;;;;50;0.7;0.85;0.62;35.00;21.69;41.18;62.56\r\n");
+}
+
 TEST(EquipmentListGroups, ReplaceAllGroupsWithZeroResultsAndShowTheFirst) {
     LoadCalculation calc;
     calc.Ue = zelk::kVoltageSinglePhase;
@@ -430,6 +469,14 @@ TEST(EquipmentListGroups, ReplaceAllGroupsWithZeroResultsAndShowTheFirst) {
     EXPECT_EQ(calc.Ue, zelk::kVoltageSinglePhase);
     EXPECT_EQ(calc.PhaseMode, 1);
     EXPECT_EQ(calc.Kt, 0.5);
+    EXPECT_EQ(calc.Groups[1]->Name, "");
+    EXPECT_FALSE(calc.Groups[1]->Count);
+
+    zelk::ReplaceGroups(calc, {Described(22.5, 0.75, 0.8, "水泵", 3, 7.5, "AP1")});
+    EXPECT_EQ(calc.Groups[0]->Name, "水泵");
+    EXPECT_EQ(calc.Groups[0]->Count, 3);
+    EXPECT_EQ(calc.Groups[0]->UnitPower, 7.5);
+    EXPECT_EQ(calc.Groups[0]->Source, "");  // a board of the list is no source of the group
 }
 
 }  // namespace
