@@ -7,7 +7,9 @@
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
+#include <utility>
 
+#include "calc/load_calculation.h"
 #include "platform/gbk_codec.h"
 #include "platform/number_text.h"
 #include "res/resource_ids.h"
@@ -30,6 +32,34 @@ std::string_view Trimmed(std::string_view text) {
         return {};
     const std::size_t last = text.find_last_not_of(kWhiteSpace);
     return text.substr(first, last - first + 1);
+}
+
+// The signs that join the two ends of a range: the hyphen, and the dashes and tildes Chinese
+// handbooks print (full-width tilde and hyphen, en dash, em dash).
+constexpr std::string_view kRangeSigns[] = {"-", "~", "～", "–", "—", "－"};
+
+// The text before and after the first range sign; the second is null when there is none.
+std::pair<std::string_view, std::string_view> SplitAtRangeSign(std::string_view text) {
+    std::size_t first = std::string_view::npos;
+    std::size_t signLength = 0;
+    for (std::string_view sign : kRangeSigns) {
+        const std::size_t at = text.find(sign);
+        if (at < first) {
+            first = at;
+            signLength = sign.size();
+        }
+    }
+    if (first == std::string_view::npos)
+        return {text, {}};
+    return {text.substr(0, first), text.substr(first + signLength)};
+}
+
+// A demand factor written as one number, read whole as a field reads it, within 0 … 1.
+std::optional<double> FactorNumber(std::string_view text) {
+    const std::optional<double> value = ReadDoubleText(text);
+    if (!value || !LoadCalculation::IsValidKx(*value))
+        return std::nullopt;
+    return value;
 }
 
 // Takes the text before the first space off `rest` (all of it stays when there is no space, and
@@ -145,12 +175,25 @@ std::string JoinFactorLine(const FactorEntry& entry) {
     return line;
 }
 
-double DemandFactorOf(std::string_view kxText) {
-    const std::size_t hyphen = kxText.find('-');
-    if (hyphen == std::string_view::npos)
-        return LeadingNumber(kxText);
-    return (LeadingNumber(kxText.substr(0, hyphen)) + LeadingNumber(kxText.substr(hyphen + 1))) *
-           0.5;
+std::optional<double> DemandFactorOf(std::string_view kxText) {
+    if (const std::optional<double> number = FactorNumber(kxText))
+        return number;
+    const auto [low, high] = SplitAtRangeSign(kxText);
+    if (high.data() == nullptr)
+        return std::nullopt;
+    const std::optional<double> a = FactorNumber(low);
+    const std::optional<double> b = FactorNumber(high);
+    if (!a || !b)
+        return std::nullopt;
+    return (*a + *b) * 0.5;
+}
+
+std::string DemandFactorMessage(std::string_view kxText) {
+    const std::string_view shown = Trimmed(kxText);
+    const std::string start = shown.empty() ? std::string("请填入需用系数：")
+                                            : "需用系数“" + std::string(shown) + "”无法识别：";
+    return start +
+           "应为0到1之间的一个数（如0.75），或用“-”或“~”连接的两个数（如0.3-0.4，取其平均值）。";
 }
 
 bool SurvivesLibraryFile(std::string_view text) {

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,10 +32,15 @@ FactorEntry SplitFactorLine(std::string_view line);
 // One entry as the file holds it: Name, four spaces, KxText, four spaces, CosPhiText (no line end).
 std::string JoinFactorLine(const FactorEntry& entry);
 
-// The demand factor a text stands for: with an ASCII hyphen the mean of the numbers before and
-// after the first one ("0.6-0.7" gives 0.65, "-0.5" gives 0.25), else the text's number. A number
-// is read as atof reads it: the longest leading decimal number, 0 when there is none.
-double DemandFactorOf(std::string_view kxText);
+// The demand factor a text stands for, or none when it is neither a number nor a range: a decimal
+// number read whole, as a field reads it ("0.75"), or two such numbers joined by a hyphen or by a
+// dash as handbooks print ranges (0.3-0.4, 0.3~0.4, 0.3～0.4, 0.3–0.4, 0.3—0.4, 0.3－0.4), which
+// stand for their mean. The factor, and each end of a range, must lie within 0 … 1, where the main
+// dialog takes a Kx. "35%", "0,35", "０.３５", "0.3-", "-0.5" and "" stand for none.
+std::optional<double> DemandFactorOf(std::string_view kxText);
+
+// The message for a demand-factor text that stands for no factor, naming the text.
+std::string DemandFactorMessage(std::string_view kxText);
 
 // Whether a text keeps its exact form through the file: it holds no ASCII white space, which
 // would split or trim it on reading.

@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <cctype>
 #include <iostream>
+#include <optional>
 
+#include <QEvent>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QTreeWidget>
 
 #include "platform/field_exchange.h"
@@ -35,6 +38,27 @@ bool EmptyAfterLeadingBlanks(const std::string& text) {
                        [](unsigned char c) { return std::isspace(c) != 0; });
 }
 
+// Keeps a flag set while a mouse button is held in a widget.
+class PressWatch : public QObject {
+public:
+    PressWatch(QWidget* watched, bool& pressed) : QObject(watched), pressed_(pressed) {
+        watched->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::MouseButtonPress ||
+            event->type() == QEvent::MouseButtonDblClick)
+            pressed_ = true;
+        else if (event->type() == QEvent::MouseButtonRelease)
+            pressed_ = false;
+        return false;
+    }
+
+private:
+    bool& pressed_;
+};
+
 }  // namespace
 
 CFactorSelectDlg::CFactorSelectDlg(QWidget* owner)
@@ -50,10 +74,13 @@ CFactorSelectDlg::CFactorSelectDlg(QWidget* owner)
 
 void CFactorSelectDlg::ConnectHandlers() {
     OnListClick(kList, &CFactorSelectDlg::FillFromSelection);
+    OnSelChange(kList, &CFactorSelectDlg::OnSelectionMoved);
+    new PressWatch(List_->viewport(), MouseInList_);
     OnChange(kNameEdit, &CFactorSelectDlg::UpdateButtons);
     OnChange(kKxEdit, &CFactorSelectDlg::UpdateButtons);
     OnKillFocus(kKxEdit, &CFactorSelectDlg::UpdateButtons);
     OnKillFocus(kCosPhiEdit, &CFactorSelectDlg::UpdateButtons);
+    OnChange(kCosPhiEdit, &CFactorSelectDlg::OnCosPhiTyped);
     OnClicked(kAddButton, &CFactorSelectDlg::OnAdd);
     OnClicked(kDeleteButton, &CFactorSelectDlg::OnDelete);
     OnClicked(kReplaceButton, &CFactorSelectDlg::OnReplace);
@@ -137,6 +164,7 @@ int CFactorSelectDlg::SelectedRow() const {
 }
 
 void CFactorSelectDlg::SelectRow(int row) {
+    const QScopedValueRollback selecting(ChangingList_, true);
     if (row < 0 || row >= RowCount()) {
         List_->clearSelection();
         return;
@@ -160,6 +188,7 @@ void CFactorSelectDlg::SetRow(int row, const zelk::FactorEntry& entry) {
 }
 
 void CFactorSelectDlg::InsertRow(int row, const zelk::FactorEntry& entry) {
+    const QScopedValueRollback changing(ChangingList_, true);
     List_->insertTopLevelItem(row, new QTreeWidgetItem());
     SetRow(row, entry);
 }
@@ -174,6 +203,19 @@ std::vector<zelk::FactorEntry> CFactorSelectDlg::Rows() const {
 
 zelk::FactorEntry CFactorSelectDlg::EditedEntry() const {
     return {EditName, EditKxText, zelk::FormatFixed2(EditCosPhi)};
+}
+
+bool CFactorSelectDlg::EditedKxIsAFactor(bool allowEmpty) {
+    if ((allowEmpty && EmptyAfterLeadingBlanks(EditKxText)) || zelk::DemandFactorOf(EditKxText))
+        return true;
+    RefuseKx();
+    return false;
+}
+
+void CFactorSelectDlg::RefuseKx() {
+    zelk::ShowMessage(this, ToQString(zelk::DemandFactorMessage(EditKxText)),
+                      zelk::MessageButtons::Ok, zelk::MessageIcon::Warning);
+    Control(kKxEdit)->setFocus(Qt::OtherFocusReason);
 }
 
 bool CFactorSelectDlg::EditedTextsSurvive() {
@@ -200,6 +242,22 @@ void CFactorSelectDlg::FillFromSelection() {
     UpdateButtons();
 }
 
+void CFactorSelectDlg::OnSelectionMoved() {
+    if (!ChangingList_ && !MouseInList_)
+        FillFromSelection();
+}
+
+void CFactorSelectDlg::OnCosPhiTyped() {
+    const std::optional<double> cosPhi =
+        zelk::ReadDoubleText(ControlAs<QLineEdit>(kCosPhiEdit)->text().toStdString());
+    if (cosPhi && *cosPhi >= kLowestPowerFactor && *cosPhi <= kHighestPowerFactor) {
+        UpdateButtons();
+        return;
+    }
+    AddButton_->setEnabled(false);
+    ReplaceButton_->setEnabled(false);
+}
+
 void CFactorSelectDlg::UpdateButtons() {
     if (!UpdateData(true)) {
         AddButton_->setEnabled(false);
@@ -217,7 +275,7 @@ void CFactorSelectDlg::UpdateButtons() {
 }
 
 void CFactorSelectDlg::OnAdd() {
-    if (!UpdateData(true) || !EditedTextsSurvive())
+    if (!UpdateData(true) || !EditedTextsSurvive() || !EditedKxIsAFactor(false))
         return;
     const int selected = SelectedRow();
     const int row = selected < 0 ? RowCount() : selected + 1;
@@ -231,13 +289,16 @@ void CFactorSelectDlg::OnDelete() {
     const int row = SelectedRow();
     if (row < 0)
         return;
-    delete List_->takeTopLevelItem(row);
+    {
+        const QScopedValueRollback changing(ChangingList_, true);
+        delete List_->takeTopLevelItem(row);
+    }
     SelectRow(row);
     UpdateButtons();
 }
 
 void CFactorSelectDlg::OnReplace() {
-    if (!UpdateData(true) || !EditedTextsSurvive())
+    if (!UpdateData(true) || !EditedTextsSurvive() || !EditedKxIsAFactor(true))
         return;
     const int row = SelectedRow();
     if (row >= 0)
@@ -266,11 +327,17 @@ void CFactorSelectDlg::OnMoveDown() {
 }
 
 // The library is written before the dialog closes; a failure is told, and the choice still
-// counts: the old file stays whole.
+// counts: the old file stays whole. A text that stands for no demand factor (a row of the file,
+// or one typed) is refused: the group would take a Kx nobody chose.
 void CFactorSelectDlg::OnOK() {
     if (!UpdateData(true))
         return;
-    ResultKx = zelk::DemandFactorOf(EditKxText);
+    const std::optional<double> kx = zelk::DemandFactorOf(EditKxText);
+    if (!kx) {
+        RefuseKx();
+        return;
+    }
+    ResultKx = *kx;
     const std::string path = zelk::FactorLibraryPath();
     if (const zelk::LibraryFileError error = zelk::WriteFactorLibrary(path, Rows()))
         ShowFileError(error, path);

@@ -50,8 +50,16 @@ private:
     zelk::FactorEntry EditedEntry() const;
     // A name or demand factor that the file would split or trim is refused, with a message.
     bool EditedTextsSurvive();
+    // A demand-factor text that stands for no factor is refused, with a message; an empty one
+    // only where allowEmpty (a row may wait for its factor).
+    bool EditedKxIsAFactor(bool allowEmpty);
+    void RefuseKx();
 
     void FillFromSelection();
+    // The selection moved by the keyboard fills the fields as a click does.
+    void OnSelectionMoved();
+    // While the power factor is typed the buttons follow it without a message for every key.
+    void OnCosPhiTyped();
     void UpdateButtons();
     void OnAdd();
     void OnDelete();
@@ -66,4 +74,6 @@ private:
     QPushButton* ReplaceButton_;
     QPushButton* UpButton_;
     QPushButton* DownButton_;
+    bool ChangingList_ = false;  // the dialog itself changes the rows or moves the selection
+    bool MouseInList_ = false;   // a button is held in the list: its click fills the fields
 };

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <string_view>
 
 #include "aids/factor_library.h"
@@ -24,8 +25,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Check(library.Entries.empty());
         return 0;
     }
-    for (const zelk::FactorEntry& entry : library.Entries)
-        zelk::DemandFactorOf(entry.KxText);
+    // A factor handed to a group lies where the main dialog takes a Kx.
+    for (const zelk::FactorEntry& entry : library.Entries) {
+        const std::optional<double> kx = zelk::DemandFactorOf(entry.KxText);
+        Check(!kx || (*kx >= 0 && *kx <= 1));
+    }
     const zelk::LibraryBytes written = zelk::FormatFactorLibrary(library.Entries);
     Check(!written.Error);  // what was read as GBK writes as GBK
     const zelk::FactorLibrary again = zelk::ParseFactorLibrary(written.Bytes);

@@ -28,7 +28,7 @@ TEST(FactorLibraryCompatibility, TheStoredFileReadsAsTheEntriesItWasWrittenFrom)
     const zelk::FactorLibrary library = zelk::ReadFactorLibrary(kFixture);
     ASSERT_FALSE(library.Error) << kFixture;
     EXPECT_EQ(library.Entries, kEntries);
-    EXPECT_DOUBLE_EQ(zelk::DemandFactorOf(library.Entries[0].KxText), 0.18);
+    EXPECT_DOUBLE_EQ(zelk::DemandFactorOf(library.Entries[0].KxText).value_or(-1), 0.18);
 }
 
 TEST(FactorLibraryCompatibility, TheSameEntriesAreWrittenAsTheSameBytes) {

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <gtest/gtest.h>
+#include <optional>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
@@ -76,27 +77,53 @@ INSTANTIATE_TEST_SUITE_P(
 struct FactorCase {
     const char* name;
     const char* text;
-    double kx;
+    std::optional<double> kx;  // none: the text stands for no demand factor
 };
 
 class DemandFactorText : public ::testing::TestWithParam<FactorCase> {};
 
-TEST_P(DemandFactorText, StandsForItsValue) {
-    EXPECT_DOUBLE_EQ(zelk::DemandFactorOf(GetParam().text), GetParam().kx);
+TEST_P(DemandFactorText, StandsForItsValueOrForNone) {
+    const std::optional<double> kx = zelk::DemandFactorOf(GetParam().text);
+    ASSERT_EQ(kx.has_value(), GetParam().kx.has_value()) << GetParam().text;
+    if (kx) {
+        EXPECT_DOUBLE_EQ(*kx, *GetParam().kx);
+    }
 }
 
+// Handbooks print ranges with a tilde or a dash as often as with a hyphen.
 INSTANTIATE_TEST_SUITE_P(
     Texts, DemandFactorText,
     ::testing::Values(FactorCase{"RangeGivesItsMean", "0.3-0.4", 0.35},
                       FactorCase{"AnotherRange", "0.6-0.7", 0.65},
-                      FactorCase{"Number", "0.75", 0.75},
-                      FactorCase{"LeadingHyphenIsARangeFromZero", "-0.5", 0.25},
-                      FactorCase{"Empty", "", 0}, FactorCase{"NoNumber", "约0.5", 0},
-                      FactorCase{"OpenRange", "0.7-", 0.35},
-                      FactorCase{"OnlyTheFirstHyphenSplits", "0.2-0.4-0.9", 0.3},
-                      FactorCase{"TrailingTextIgnored", "0.8左右", 0.8},
-                      FactorCase{"BlanksBeforeEachNumber", " 0.5- 0.7", 0.6}),
+                      FactorCase{"RangeWithTilde", "0.3~0.4", 0.35},
+                      FactorCase{"RangeWithFullWidthTilde", "0.3～0.4", 0.35},
+                      FactorCase{"RangeWithEnDash", "0.3–0.4", 0.35},
+                      FactorCase{"RangeWithEmDash", "0.3—0.4", 0.35},
+                      FactorCase{"RangeWithFullWidthHyphen", "0.3－0.4", 0.35},
+                      FactorCase{"RangeHighToLow", "0.4-0.3", 0.35},
+                      FactorCase{"BlanksBeforeEachNumber", " 0.5- 0.7", 0.6},
+                      FactorCase{"Number", "0.75", 0.75}, FactorCase{"One", "1", 1},
+                      FactorCase{"Zero", "0", 0}, FactorCase{"Exponent", "3e-1", 0.3},
+                      FactorCase{"PercentIsRefused", "35%", std::nullopt},
+                      FactorCase{"DecimalCommaIsRefused", "0,35", std::nullopt},
+                      FactorCase{"FullWidthDigitsAreRefused", "０.３５", std::nullopt},
+                      FactorCase{"OpenRangeIsRefused", "0.3-", std::nullopt},
+                      FactorCase{"LeadingHyphenIsRefused", "-0.5", std::nullopt},
+                      FactorCase{"LeadingTildeIsRefused", "~0.4", std::nullopt},
+                      FactorCase{"EmptyIsRefused", "", std::nullopt},
+                      FactorCase{"WordsBeforeAreRefused", "约0.5", std::nullopt},
+                      FactorCase{"WordsAfterAreRefused", "0.8左右", std::nullopt},
+                      FactorCase{"ThreeNumbersAreRefused", "0.2-0.4-0.9", std::nullopt},
+                      FactorCase{"AboveOneIsRefused", "1.5", std::nullopt},
+                      FactorCase{"RangeEndAboveOneIsRefused", "0.5-1.2", std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(DemandFactorMessage, NamesTheTextAndWhatIsTaken) {
+    const std::string message = zelk::DemandFactorMessage("35%");
+    EXPECT_NE(message.find("“35%”"), std::string::npos) << message;
+    EXPECT_NE(message.find("0.3-0.4"), std::string::npos) << message;
+    EXPECT_EQ(zelk::DemandFactorMessage("").rfind("请填入需用系数", 0), 0u);
+}
 
 TEST(FactorLibraryFile, LinesEndWithCrLfOrLfAlone) {
     const zelk::FactorLibrary library = zelk::ParseFactorLibrary(

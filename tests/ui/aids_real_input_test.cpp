@@ -1,6 +1,7 @@
 // 容量计算 and 需用系数和功率因数选择 driven by real mouse and keys on an X server: the server
 // decides which widget a click hits, an arrow takes no focus, leaving a field for a button runs its
-// check before the button acts, and only a click (no key) fills the library's fields.
+// check before the button acts, and a click or a key moving the selection fills the library's
+// fields.
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
@@ -83,7 +84,9 @@ TEST_F(AidsRealInput, CapacityDialogTakesClicksInsideItsFramesAndChecksAFieldLef
     EXPECT_EQ(dialog.ResultCapacity, 15.18);
 }
 
-TEST_F(AidsRealInput, LibraryFieldsFollowAClickButNotTheArrowKeys) {
+// Keys reach the list where the focus is, as the server delivers them: Down after a click fills
+// the fields with the row reached, and Enter hands that row back.
+TEST_F(AidsRealInput, LibraryFieldsFollowAClickAndTheArrowKeys) {
     using namespace zelk::res::dlg133;
     storage_test::ScratchInstall dir;
     dir.NameDirectories(dir / "Olx30");
@@ -105,11 +108,51 @@ TEST_F(AidsRealInput, LibraryFieldsFollowAClickButNotTheArrowKeys) {
         ASSERT_TRUE(RealInput::Key(QStringLiteral("Up")));
         Settle();
         EXPECT_TRUE(list->topLevelItem(1)->isSelected());
-        EXPECT_EQ(name->text(), QStringLiteral("卷扬机")) << "a key filled the fields";
+        EXPECT_EQ(name->text(), QStringLiteral("冷冻机")) << "the key left the fields";
+        EXPECT_TRUE(d.Control(kUpButton)->isEnabled());
+        EXPECT_TRUE(d.Control(kDownButton)->isEnabled());
+        ASSERT_TRUE(RealInput::Key(QStringLiteral("Return")));
+        Settle();
+    });
+    EXPECT_EQ(dialog.DoModal(), zelk::kIdOk);
+    EXPECT_DOUBLE_EQ(dialog.ResultKx, 0.875);
+    EXPECT_EQ(dialog.EditCosPhi, 0.8);
+}
+
+// A power factor out of range, left with Tab: its message comes and the focus goes back to the
+// field; typing a good one there switches 加入 and 替换 on before the field is left, and a real
+// click on 替换 then takes the row.
+TEST_F(AidsRealInput, CorrectedPowerFactorMakesReplaceClickableWithoutLeavingTheField) {
+    using namespace zelk::res::dlg133;
+    storage_test::ScratchInstall dir;
+    dir.NameDirectories(dir / "Olx30");
+    std::filesystem::create_directories(dir / "Olx30/Zaruza");
+    storage_test::WriteFile(dir / "Olx30/Zaruza/Xyglsj.dat",
+                            zelk::Utf8ToGbk("电焊机组    0.3-0.4    0.50\r\n").Text);
+    CFactorSelectDlg dialog(&owner_);
+    zelk::test::RealMessageBoxAnswerer answerer;
+    zelk::test::WhenModalOpens<CFactorSelectDlg>([&answerer](CFactorSelectDlg& d) {
+        auto* cosPhi = ById<QLineEdit>(&d, kCosPhiEdit);
+        TypeInto(cosPhi, QStringLiteral("5"));
+        EXPECT_FALSE(d.Control(kReplaceButton)->isEnabled()) << "while the value is typed";
+        ASSERT_TRUE(RealInput::Key(QStringLiteral("Tab")));
+        ASSERT_TRUE(QTest::qWaitFor([&answerer] { return answerer.Texts().size() == 1; }));
+        Settle(300);
+        d.activateWindow();
+        EXPECT_FALSE(d.Control(kReplaceButton)->isEnabled());
+        TypeInto(cosPhi, QStringLiteral("0.9"));
+        EXPECT_EQ(QApplication::focusWidget(), cosPhi);
+        EXPECT_TRUE(d.Control(kAddButton)->isEnabled());
+        EXPECT_TRUE(d.Control(kReplaceButton)->isEnabled());
+        ASSERT_TRUE(RealInput::Click(d.Control(kReplaceButton)));
+        Settle();
+        auto* list = ById<QTreeWidget>(&d, kList);
+        EXPECT_EQ(list->topLevelItem(0)->text(2), QStringLiteral("0.90"));
         ASSERT_TRUE(RealInput::Click(d.Control(kCancelButton)));
         Settle();
     });
     EXPECT_EQ(dialog.DoModal(), zelk::kIdCancel);
+    EXPECT_EQ(answerer.Texts().size(), 1);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "aids/factor_select_dlg.h"
 
 #include <gtest/gtest.h>
+#include <optional>
 
 #include <QHeaderView>
 #include <QLineEdit>
@@ -127,21 +128,104 @@ TEST_F(LibraryDialog, OpensWithTheFirstRowChosen) {
     EXPECT_EQ(dialog.EditCosPhi, 0.5);
 }
 
-TEST_F(LibraryDialog, DemandFactorTextGivesItsValue) {
+// Ranges as handbooks print them give their mean; a text that stands for no factor is refused on
+// 确认, which stays open, so that no group takes a Kx nobody chose.
+TEST_F(LibraryDialog, DemandFactorTextGivesItsValueOrIsRefusedOnConfirm) {
     struct Case {
         const char* text;
-        double kx;
+        std::optional<double> kx;
     };
     for (const Case& c :
-         {Case{"0.6-0.7", 0.65}, Case{"0.75", 0.75}, Case{"-0.5", 0.25}, Case{"", 0}}) {
+         {Case{"0.6-0.7", 0.65}, Case{"0.75", 0.75}, Case{"0.3~0.4", 0.35}, Case{"0.3～0.4", 0.35},
+          Case{"0.3–0.4", 0.35}, Case{"0.3—0.4", 0.35}, Case{"0.3－0.4", 0.35},
+          Case{"-0.5", std::nullopt}, Case{"", std::nullopt}, Case{"35%", std::nullopt},
+          Case{"0,35", std::nullopt}, Case{"０.３５", std::nullopt}, Case{"0.3-", std::nullopt}}) {
         Library(kThreeRows);
+        NextAnswers answerer;
         CFactorSelectDlg dialog(&owner_);
-        Run(dialog, [&c](CFactorSelectDlg& d) {
-            Type(&d, kKxEdit, QString::fromLatin1(c.text));
+        const int code = Run(dialog, [&c, &answerer](CFactorSelectDlg& d) {
+            Type(&d, kKxEdit, QString::fromUtf8(c.text));
             Click(&d, kOkButton);
+            if (c.kx)
+                return;
+            EXPECT_TRUE(d.isVisible()) << c.text;
+            EXPECT_EQ(d.focusWidget(), d.Control(kKxEdit)) << c.text;
+            ASSERT_EQ(answerer.Texts().size(), 1) << c.text;
+            EXPECT_TRUE(answerer.Texts().front().contains(QStringLiteral("0.3-0.4")))
+                << answerer.Texts().front().toStdString();
+            Click(&d, kCancelButton);
         });
-        EXPECT_DOUBLE_EQ(dialog.ResultKx, c.kx) << c.text;
+        if (c.kx) {
+            EXPECT_EQ(code, zelk::kIdOk) << c.text;
+            EXPECT_DOUBLE_EQ(dialog.ResultKx, *c.kx) << c.text;
+            EXPECT_TRUE(answerer.Texts().isEmpty()) << c.text;
+        } else {
+            EXPECT_EQ(code, zelk::kIdCancel) << c.text;
+            EXPECT_EQ(LibraryBytes(), Gbk(kThreeRows)) << "nothing written: " << c.text;
+        }
     }
+}
+
+// A row of the file with a text that is no factor can be chosen, and corrected, but not taken.
+TEST_F(LibraryDialog, AFileRowThatIsNoFactorIsRefusedOnConfirm) {
+    Library("照明    35%    0.9\r\n");
+    NextAnswers answerer;
+    CFactorSelectDlg dialog(&owner_);
+    const int code = Run(dialog, [](CFactorSelectDlg& d) {
+        EXPECT_EQ(Fields(d), "照明|35%|0.9");
+        Click(&d, kOkButton);
+        ASSERT_TRUE(d.isVisible());
+        Type(&d, kKxEdit, "0.35");
+        Click(&d, kReplaceButton);
+        Click(&d, kOkButton);
+    });
+    EXPECT_EQ(answerer.Texts(),
+              QStringList{QString::fromStdString(zelk::DemandFactorMessage("35%"))});
+    EXPECT_EQ(code, zelk::kIdOk);
+    EXPECT_DOUBLE_EQ(dialog.ResultKx, 0.35);
+    EXPECT_EQ(LibraryBytes(), Gbk("照明    0.35    0.90\r\n"));
+}
+
+// 加入 and 替换 take only a number or a range; 替换 may leave the factor empty for later.
+TEST_F(LibraryDialog, AddAndReplaceRefuseATextThatIsNoFactor) {
+    for (const char* text : {"35%", "0,35", "０.３５", "0.3-", "-0.5", "1.5", "约0.5"}) {
+        for (int button : {kAddButton, kReplaceButton}) {
+            Library(kThreeRows);
+            NextAnswers answerer;
+            CFactorSelectDlg dialog(&owner_);
+            Run(dialog, [text, button](CFactorSelectDlg& d) {
+                Type(&d, kKxEdit, QString::fromUtf8(text));
+                Click(&d, button);
+                EXPECT_EQ(Rows(d), (QStringList{"*电焊机组|0.3-0.4|0.50", "冷冻机|0.85-0.9|0.8",
+                                                "卷扬机|0.3|0.7"}))
+                    << text << " by " << button;
+                EXPECT_EQ(d.focusWidget(), d.Control(kKxEdit));
+                Click(&d, kCancelButton);
+            });
+            EXPECT_EQ(answerer.Texts(),
+                      QStringList{QString::fromStdString(zelk::DemandFactorMessage(text))})
+                << text << " by " << button;
+        }
+    }
+}
+
+TEST_F(LibraryDialog, AddAndReplaceTakeRangesAsHandbooksPrintThem) {
+    Library(kThreeRows);
+    CFactorSelectDlg dialog(&owner_);
+    Run(dialog, [](CFactorSelectDlg& d) {
+        Type(&d, kKxEdit, "0.3～0.4");
+        Click(&d, kReplaceButton);
+        Type(&d, kNameEdit, "水泵");
+        Type(&d, kKxEdit, "0.7—0.8");
+        Click(&d, kAddButton);
+        EXPECT_EQ(Rows(d).mid(0, 2), (QStringList{"电焊机组|0.3～0.4|0.50", "*水泵|0.7—0.8|0.50"}));
+        Click(&d, kOkButton);
+    });
+    EXPECT_DOUBLE_EQ(dialog.ResultKx, 0.75);
+    EXPECT_EQ(LibraryBytes(), Gbk("电焊机组    0.3～0.4    0.50\r\n"
+                                  "水泵    0.7—0.8    0.50\r\n"
+                                  "冷冻机    0.85-0.9    0.8\r\n"
+                                  "卷扬机    0.3    0.7\r\n"));
 }
 
 TEST_F(LibraryDialog, SpacingVariantsReadAlikeAndReadRowsKeepTheirPowerFactorText) {
@@ -265,6 +349,8 @@ TEST_F(LibraryDialog, EmptyDemandFactorIsWrittenWithEightSpacesAndReadsBackEmpty
         EXPECT_EQ(Buttons(d).mid(0, 3), "011") << "替换 needs no demand factor, 加入 does";
         Click(&d, kReplaceButton);
         EXPECT_EQ(Rows(d).at(2), "*卷扬机||0.70");
+        // An empty factor is handed to no group: confirmed with another row.
+        ClickRow(d, 0);
         Click(&d, kOkButton);
     });
     EXPECT_EQ(LibraryBytes(), Gbk("电焊机组    0.3-0.4    0.50\r\n"
@@ -298,17 +384,68 @@ TEST_F(LibraryDialog, AddAndReplaceRefuseTextsWithSpaces) {
     EXPECT_TRUE(answerer.Texts().front().contains(QStringLiteral("不能含有空格")));
 }
 
-TEST_F(LibraryDialog, KeyboardSelectionLeavesTheFieldsAndAClickFillsThem) {
+// The selection moved by the keyboard fills the fields and sets the buttons as a click does, so
+// that 确认 hands back the row shown; the dialog's own moves of the selection keep the fields.
+TEST_F(LibraryDialog, KeyboardSelectionFillsTheFieldsAsAClickDoes) {
+    Library(kThreeRows);
+    CFactorSelectDlg dialog(&owner_);
+    const int code = Run(dialog, [](CFactorSelectDlg& d) {
+        List(d)->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(List(d), Qt::Key_Down);
+        EXPECT_EQ(Rows(d).at(1), "*冷冻机|0.85-0.9|0.8");
+        EXPECT_EQ(Fields(d), "冷冻机|0.85-0.9|0.8");
+        EXPECT_EQ(Buttons(d), "11111");
+        QTest::keyClick(List(d), Qt::Key_End);
+        EXPECT_EQ(Fields(d), "卷扬机|0.3|0.7");
+        EXPECT_EQ(Buttons(d), "11110");
+        Type(&d, kNameEdit, "typed");
+        ClickRow(d, 2);
+        EXPECT_EQ(Fields(d), "卷扬机|0.3|0.7") << "a click replaces what was typed";
+        Type(&d, kNameEdit, "冷库");
+        Click(&d, kUpButton);
+        EXPECT_EQ(Fields(d), "冷库|0.3|0.7") << "↑ moves the selection, not the fields";
+        List(d)->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(List(d), Qt::Key_Up);
+        EXPECT_EQ(Fields(d), "电焊机组|0.3-0.4|0.5");
+        Click(&d, kOkButton);
+    });
+    EXPECT_EQ(code, zelk::kIdOk);
+    EXPECT_DOUBLE_EQ(dialog.ResultKx, 0.35);
+    EXPECT_EQ(dialog.EditCosPhi, 0.5);
+}
+
+TEST_F(LibraryDialog, ConfirmAfterTheDownKeyHandsBackTheRowReached) {
     Library(kThreeRows);
     CFactorSelectDlg dialog(&owner_);
     Run(dialog, [](CFactorSelectDlg& d) {
         List(d)->setFocus(Qt::TabFocusReason);
         QTest::keyClick(List(d), Qt::Key_Down);
-        EXPECT_EQ(Rows(d).at(1), "*冷冻机|0.85-0.9|0.8");
-        EXPECT_EQ(Fields(d), "电焊机组|0.3-0.4|0.5");
-        Type(&d, kNameEdit, "typed");
-        ClickRow(d, 2);
-        EXPECT_EQ(Fields(d), "卷扬机|0.3|0.7") << "a click replaces what was typed";
+        QTest::keyClick(List(d), Qt::Key_Return);
+    });
+    EXPECT_DOUBLE_EQ(dialog.ResultKx, 0.875);
+    EXPECT_EQ(dialog.EditCosPhi, 0.8);
+}
+
+// A refused power factor switches 加入 and 替换 off; typing a good one switches them on again at
+// once, without leaving the field, and without a message for each key on the way.
+TEST_F(LibraryDialog, CorrectedPowerFactorMakesAddAndReplaceUsableAtOnce) {
+    Library(kThreeRows);
+    NextAnswers answerer;
+    CFactorSelectDlg dialog(&owner_);
+    Run(dialog, [&answerer](CFactorSelectDlg& d) {
+        TypeAndLeave(&d, kCosPhiEdit, "5");
+        ASSERT_EQ(answerer.Texts().size(), 1);
+        EXPECT_EQ(Buttons(d).mid(0, 3), "010");
+        Type(&d, kCosPhiEdit, "0.85");
+        EXPECT_EQ(d.focusWidget(), d.Control(kCosPhiEdit));
+        EXPECT_EQ(Buttons(d).mid(0, 3), "111");
+        EXPECT_EQ(answerer.Texts().size(), 1) << "typing 0, 0. and 0.8 asked nothing";
+        Type(&d, kCosPhiEdit, "1.2");
+        EXPECT_EQ(Buttons(d).mid(0, 3), "010");
+        EXPECT_EQ(answerer.Texts().size(), 1);
+        Type(&d, kCosPhiEdit, "0.9");
+        Click(&d, kReplaceButton);
+        EXPECT_EQ(Rows(d).at(0), "*电焊机组|0.3-0.4|0.90");
         Click(&d, kCancelButton);
     });
 }
@@ -401,7 +538,7 @@ TEST(ShippedLibrary, IsWhatTheDialogWrites) {
     EXPECT_EQ(zelk::FormatFactorLibrary(library.Entries).Bytes, shipped);
     for (const zelk::FactorEntry& entry : library.Entries) {
         EXPECT_FALSE(entry.Name.empty());
-        EXPECT_GT(zelk::DemandFactorOf(entry.KxText), 0) << entry.Name;
+        EXPECT_GT(zelk::DemandFactorOf(entry.KxText).value_or(0), 0) << entry.Name;
         const double cosPhi = zelk::LeadingNumber(entry.CosPhiText);
         EXPECT_TRUE(cosPhi >= 0.1 && cosPhi <= 1) << entry.Name;
     }
