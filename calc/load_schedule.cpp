@@ -255,7 +255,7 @@ struct Feed {
 
 class ScheduleRun {
 public:
-    explicit ScheduleRun(LoadSchedule& schedule) : Boards(schedule.Boards) {}
+    ScheduleRun(LoadSchedule& schedule, OwnGroups own) : Boards(schedule.Boards), Own(own) {}
 
     ScheduleResults Run() {
         ScheduleResults out;
@@ -385,10 +385,11 @@ private:
         for (std::size_t g = 0; g < groups.size(); ++g) {
             if (SourceOf[b][g])
                 TakeSubBoard(*SourceOf[b][g], groups[g]);
-            else if (groups[g].Source.empty() && groups[g].Count && groups[g].UnitPower)
+            else if (Own == OwnGroups::Calculate && groups[g].Source.empty() && groups[g].Count &&
+                     groups[g].UnitPower)
                 groups[g].Ps = RoundTo2(*groups[g].Count * *groups[g].UnitPower);
         }
-        if (!groups.empty()) {
+        if (Own == OwnGroups::Calculate && !groups.empty()) {
             LoadCalculation calc;
             for (const EquipmentGroup& g : groups)
                 calc.AddGroup(std::make_unique<EquipmentGroup>(g));
@@ -441,6 +442,7 @@ private:
     }
 
     std::vector<Board>& Boards;
+    OwnGroups Own;
     std::map<std::string, std::size_t> Index;
     std::vector<std::vector<std::size_t>> Children;
     std::vector<std::optional<Feed>> FedBy;
@@ -490,8 +492,8 @@ std::string BoardSettingsProblem(const Board& board) {
     return {};
 }
 
-ScheduleResults CalculateSchedule(LoadSchedule& schedule) {
-    return ScheduleRun(schedule).Run();
+ScheduleResults CalculateSchedule(LoadSchedule& schedule, OwnGroups own) {
+    return ScheduleRun(schedule, own).Run();
 }
 
 double GroupTanPhi(const EquipmentGroup& group) {

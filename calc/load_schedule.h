@@ -136,8 +136,15 @@ struct ScheduleResults {
                                        // group keeps the loads it holds
 };
 
+// What happens to the groups that take no sub-board's load.
+enum class OwnGroups {
+    Calculate,   // calculated anew from their inputs, as the main dialog calculates
+    KeepStored,  // their stored results stand as they are: a board read back from the data file
+                 // gives the totals it was saved with, only the fed groups follow their sub-boards
+};
+
 // Checks and calculates the schedule as described at the top of this file.
-ScheduleResults CalculateSchedule(LoadSchedule& schedule);
+ScheduleResults CalculateSchedule(LoadSchedule& schedule, OwnGroups own = OwnGroups::Calculate);
 
 // Why the board's own settings cannot be calculated with (UTF-8, names the board); empty when
 // they can. CalculateSchedule checks this for every board.

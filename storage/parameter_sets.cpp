@@ -526,6 +526,17 @@ StoredSetRead ReadParameterSet(const COxlinDpData& root, const std::string& key)
     return result;
 }
 
+std::optional<std::string> StoredText(const COxlinDpData& node, const std::string& path) {
+    TextRead read = TextAt(node, path);
+    if (!read.Found)
+        return std::nullopt;
+    return std::move(read.Text);
+}
+
+void PutStoredText(COxlinDpData& node, const std::string& text) {
+    PutText(&node, text);
+}
+
 void ApplyStoredSet(StoredSet set, LoadCalculation& calc) {
     calc.Groups = std::move(set.Groups);
     calc.GroupCount = set.GroupCount;

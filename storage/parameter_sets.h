@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -110,6 +111,12 @@ struct StoredSetRead {
 // 1 to N, and N must lie in 1 … kMaxGroupCount; otherwise the fault names the set and what is
 // wrong. Texts are read as the C library reads them: a text that is no number reads as 0.
 StoredSetRead ReadParameterSet(const COxlinDpData& root, const std::string& key);
+
+// The value texts of the schema, for what extends it (storage/board_sets.h): the text at the path
+// below the node (GBK, up to its terminating zero), empty when the node or its value is missing;
+// and a text stored as a node's value with its terminating zero, as the suite's readers take it.
+std::optional<std::string> StoredText(const COxlinDpData& node, const std::string& path);
+void PutStoredText(COxlinDpData& node, const std::string& text);
 
 // Makes the stored set the calculation's: its group count, voltage, Kt and groups; group 1 current.
 void ApplyStoredSet(StoredSet set, LoadCalculation& calc);
