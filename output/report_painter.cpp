@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QTransform>
 
@@ -64,22 +66,47 @@ void DrawFrame(QPainter& painter, const ReportMapping& m, const report::ReportFr
         painter.drawLine(m.Map(line.From), m.Map(line.To));
 }
 
-void DrawTitle(QPainter& painter, const ReportMapping& m, const report::ReportFrame& frame) {
+// A text goes into a PDF's text layer wherever it is drawn, inside the clip or not, so that a
+// search would find it on a page that does not show it. On a page, a text is drawn only where its
+// ink meets the page's band: `inkTop` to `inkBottom` (painter coordinates, y downward); the texts
+// of a row that the band's edge cuts are on both pages, as their ink is.
+struct TextBand {
+    double Top = -std::numeric_limits<double>::infinity();
+    double Bottom = std::numeric_limits<double>::infinity();
+
+    // The ink of `text` set on a line whose top is `lineTop`, one pixel wider on either side for
+    // the rounding of glyph outlines.
+    bool HoldsInk(const QFontMetricsF& metrics, double lineTop, const QString& text) const {
+        const QRectF ink = metrics.tightBoundingRect(text);
+        const double baseline = lineTop + metrics.ascent();
+        return baseline + ink.top() - 1 < Bottom && baseline + ink.bottom() + 1 > Top;
+    }
+};
+
+void DrawTitle(QPainter& painter, const ReportMapping& m, const report::ReportFrame& frame,
+               const TextBand& band) {
     const QPointF topLeft = m.Map(frame.TitleTopLeft);
+    const QString title = QString::fromUtf8(report::kTitle);
+    if (!band.HoldsInk(painter.fontMetrics(), topLeft.y(), title))
+        return;
     painter.drawText(QRectF(topLeft, QSizeF(0, 0)),
-                     Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip,
-                     QString::fromUtf8(report::kTitle));
+                     Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip, title);
 }
 
 // Centred both ways; Qt cuts a text wider than its rectangle at the rectangle's edges.
 void DrawCells(QPainter& painter, const ReportMapping& m, const LoadCalculation& calc,
-               const report::ReportFrame& frame) {
+               const report::ReportFrame& frame, const TextBand& band) {
+    const QFontMetricsF metrics = painter.fontMetrics();
     // One unit of slack, so that a row touching the exposed area's edge is drawn whole.
     const int top = static_cast<int>(std::ceil(m.Logical.bottom())) + 1;
     const int bottom = static_cast<int>(std::floor(m.Logical.top())) - 1;
     for (const report::Cell& cell : report::CellsMeeting(calc, frame, top, bottom)) {
-        painter.drawText(m.Map(cell.Box), Qt::AlignCenter | Qt::TextSingleLine,
-                         QString::fromStdString(cell.Text));
+        const QRectF box = m.Map(cell.Box);
+        const QString text = QString::fromStdString(cell.Text);
+        // Where drawText puts the line of a vertically centred text.
+        const double lineTop = box.top() + (box.height() - metrics.height()) / 2;
+        if (band.HoldsInk(metrics, lineTop, text))
+            painter.drawText(box, Qt::AlignCenter | Qt::TextSingleLine, text);
     }
 }
 
@@ -95,16 +122,17 @@ QFont FontAs(const QFont& font, const QPaintDevice& metrics, const QPaintDevice&
 
 // The report drawn with the metrics of `device`, whose pixels the painter's coordinates are.
 void DrawReportAs(QPainter& painter, const QPaintDevice& device, const LoadCalculation& calc,
-                  QPointF origin, const QRectF& exposed, const QFont& font) {
+                  QPointF origin, const QRectF& exposed, const QFont& font,
+                  const TextBand& band = {}) {
     const ReportMapping m = MappingFor(device, origin, exposed);
     const report::ReportFrame frame = report::LayOutReport(static_cast<int>(calc.Groups.size()));
     painter.save();
     painter.setFont(FontAs(font, device, *painter.device()));
     painter.setPen(LinePen(device));
-    DrawTitle(painter, m, frame);
+    DrawTitle(painter, m, frame, band);
     DrawFrame(painter, m, frame);
     painter.setPen(Qt::black);
-    DrawCells(painter, m, calc, frame);
+    DrawCells(painter, m, calc, frame, band);
     painter.restore();
 }
 
@@ -146,7 +174,7 @@ void DrawReportPage(QPainter& painter, const QPaintDevice& pageDevice, const Loa
     painter.save();
     painter.setClipRect(clip, Qt::IntersectClip);
     DrawReportAs(painter, pageDevice, calc, QPointF(0, static_cast<double>(band.OriginY)), clip,
-                 font);
+                 font, TextBand{clip.top(), clip.bottom()});
     painter.restore();
 }
 

@@ -9,7 +9,9 @@
 #include <vector>
 
 #include <QImage>
+#include <QMap>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -17,8 +19,10 @@
 
 #include "output/print_job.h"
 #include "output/report_geometry.h"
+#include "output/report_pages.h"
 #include "platform/number_text.h"
 #include "tests/support/message_boxes.h"
+#include "tests/support/pdf_text.h"
 
 namespace {
 
@@ -201,6 +205,73 @@ TEST(ReportPdf, FortyGroupsReadBackWithEveryDigitAndTheChineseHeadings) {
     std::rotate(expected.begin() + 3, expected.begin() + 4, expected.end());
     std::rotate(expected.begin() + 3, expected.end() - 1, expected.end());
     EXPECT_EQ(PdfLines(pdf), expected);
+}
+
+// The group numbers in each page's text: the first word of every line of a group's eight texts.
+std::vector<std::vector<int>> GroupsInPageTexts(const QStringList& pages) {
+    std::vector<std::vector<int>> groups;
+    for (const QString& page : pages) {
+        std::vector<int>& numbers = groups.emplace_back();
+        for (const QString& line : page.split(QLatin1Char('\n'))) {
+            const QStringList words = Words(line);
+            bool isNumber = false;
+            const int number = words.value(0).toInt(&isNumber);
+            if (words.size() == report::kColumnCount && isNumber)
+                numbers.push_back(number);
+        }
+    }
+    return groups;
+}
+
+// A search in the PDF finds a row only on the pages that show it. The text line of a row (the
+// font's 0.12 in about the row's middle) that lies wholly in one page's band is in that page's
+// text only; a row is in the text of no page whose band its text line does not reach; a row that
+// a band's edge cuts through its text shows on both pages and may be found on both. 2000 groups
+// make 38 pages, whose edges fall at every height within a row.
+TEST(ReportPdf, EachPagesTextHoldsOnlyTheRowsShownOnIt) {
+    constexpr int kGroups = 2000;
+    Calculated calc(kGroups);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("report.pdf"));
+    ASSERT_FALSE(zelk::WriteReportPdf(pdf, calc));
+    const QStringList pages = zelk::test::PdfPageTexts(pdf);
+    ASSERT_FALSE(pages.isEmpty()) << "pdftotext (poppler-utils) could not read "
+                                  << pdf.toStdString();
+
+    QPdfWriter writer(dir.filePath(QStringLiteral("metrics.pdf")));
+    const zelk::ReportPaper paper = zelk::DefaultReportPaper();
+    writer.setResolution(paper.Resolution);
+    writer.setPageLayout(paper.Layout);
+    // Each band in hundredths of an inch below the drawing's origin.
+    const double band = (writer.height() - 2.0 * report::kPageBandInset) * 100 / paper.Resolution;
+    ASSERT_EQ(pages.size(), ReportPageCount(writer, kGroups));
+
+    const std::vector<std::vector<int>> found = GroupsInPageTexts(pages);
+    QMap<int, std::vector<int>> pagesOfGroup;
+    for (int page = 1; page <= static_cast<int>(found.size()); ++page) {
+        for (int group : found[page - 1])
+            pagesOfGroup[group].push_back(page);
+    }
+    for (int group = 1; group <= kGroups; ++group) {
+        const int row = group + report::kHeadingRowCount - 1;
+        const double middle = -report::kFrameTop + report::kRowHeight * (row + 0.5);
+        const double lineTop = middle - report::kFontHeight / 2.0;
+        const double lineBottom = middle + report::kFontHeight / 2.0;
+        std::vector<int> shownOn;
+        for (int page = 1; page <= static_cast<int>(pages.size()); ++page) {
+            if (lineTop < band * page && lineBottom > band * (page - 1))
+                shownOn.push_back(page);
+        }
+        const std::vector<int> foundOn = pagesOfGroup.value(group);
+        if (shownOn.size() == 1) {
+            EXPECT_EQ(foundOn, shownOn) << "group " << group;
+        } else {
+            EXPECT_FALSE(foundOn.empty()) << "group " << group;
+            for (int page : foundOn)
+                EXPECT_NE(std::find(shownOn.begin(), shownOn.end(), page), shownOn.end())
+                    << "group " << group << " on page " << page;
+        }
+    }
 }
 
 }  // namespace
