@@ -224,8 +224,10 @@ void CMainFrame::OnFilePrintPreview() {
                 SetIdleMessage(text);
         });
     }
-    // The current results and printer set-up; pages are drawn only as they are shown.
+    // The current results and printer set-up, from page 1; pages are drawn only as they are
+    // shown. (A preview kept behind the hidden window keeps its page: see ShowReport.)
     preview_->Refresh();
+    preview_->ShowFirstPage();
     stack_->setCurrentWidget(preview_);
     menuBar()->hide();
     commands_->SetAllEnabled(false);

@@ -26,16 +26,20 @@ constexpr int kWheelNotch = 120;
 const QColor kGround(128, 128, 128);
 const QColor kShadowColor(64, 64, 64);
 
-// Where the middle of the view lies, as a fraction of the bar's whole length.
-double CentreOf(const QScrollBar* bar) {
-    const int length = bar->maximum() - bar->minimum() + bar->pageStep();
-    return length <= 0 ? 0.5 : (bar->value() + bar->pageStep() / 2.0) / length;
-}
-
-// Scrolls so that the point at `fraction` of the bar's whole length lies in the middle.
-void CentreOn(QScrollBar* bar, double fraction) {
-    const int length = bar->maximum() - bar->minimum() + bar->pageStep();
-    bar->setValue(static_cast<int>(std::lround(fraction * length - bar->pageStep() / 2.0)));
+// A position along one axis of the content (screen pixels from its start) on sheets that grow
+// from `sheet` to `newSheet` pixels long, `slotCount` of them side by side: a position on a sheet
+// keeps its place on the paper, one in the margin or a gap keeps its distance from the sheet.
+double ScaledPosition(double position, int sheet, int newSheet, int slotCount) {
+    const double period = sheet + kGap;
+    const double sheetsBefore = std::floor((position - kMargin) / period);
+    const int slot = static_cast<int>(std::clamp(sheetsBefore, 0.0, slotCount - 1.0));
+    const double within = position - kMargin - slot * period;
+    const double start = kMargin + slot * static_cast<double>(newSheet + kGap);
+    if (within < 0)
+        return start + within;
+    if (within > sheet)
+        return start + newSheet + (within - sheet);
+    return start + within * newSheet / std::max(sheet, 1);
 }
 
 }  // namespace
@@ -64,6 +68,13 @@ void CPreviewPages::SetCurrentPage(int page) {
     if (page == currentPage_)
         return;
     currentPage_ = page;
+    ScrollToFirstShown();
+    viewport()->update();
+    emit ShownPagesChanged();
+}
+
+void CPreviewPages::ShowFirstPage() {
+    currentPage_ = 1;
     ScrollToFirstShown();
     viewport()->update();
     emit ShownPagesChanged();
@@ -119,21 +130,27 @@ void CPreviewPages::SetZoomLevel(int level) {
     if (level == zoomLevel_)
         return;
     // Where the pages were wholly in view, the view goes to the top of the first shown; where
-    // they were scrolled, it keeps what it centred on.
+    // they were scrolled, what was at the view's top and left edges stays there, so that the
+    // table near the paper's top-left corner stays in sight.
     QScrollBar* h = horizontalScrollBar();
     QScrollBar* v = verticalScrollBar();
     const bool scrolledAcross = h->maximum() > 0;
     const bool scrolledDown = v->maximum() > 0;
-    const double x = CentreOf(h);
-    const double y = CentreOf(v);
+    const QSize sheet = SheetSize();
+    const int left = h->value();
+    const int top = v->value();
     zoomLevel_ = level;
     UpdateScrollBars();
-    if (scrolledAcross)
-        CentreOn(h, x);
-    else
+    const QSize newSheet = SheetSize();
+    if (scrolledAcross) {
+        h->setValue(static_cast<int>(
+            std::lround(ScaledPosition(left, sheet.width(), newSheet.width(), SlotCount()))));
+    } else {
         h->setValue(FirstShownLeft());
+    }
     if (scrolledDown)
-        CentreOn(v, y);
+        v->setValue(static_cast<int>(
+            std::lround(ScaledPosition(top, sheet.height(), newSheet.height(), 1))));
     else
         v->setValue(0);
     viewport()->update();

@@ -33,6 +33,8 @@ public:
     // The pages shown: the current one, or the facing pair that holds it.
     int FirstShownPage() const;
     int LastShownPage() const;
+    // Page 1 (or the pair that holds it) from its top: what a preview opened anew shows.
+    void ShowFirstPage();
     // The next or the previous page or pair of pages.
     void ShowNext();
     void ShowPrevious();

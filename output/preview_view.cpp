@@ -77,6 +77,10 @@ void CPreviewView::Refresh() {
     pages_->Refresh();
 }
 
+void CPreviewView::ShowFirstPage() {
+    pages_->ShowFirstPage();
+}
+
 int CPreviewView::CurrentPage() const {
     return pages_->CurrentPage();
 }

@@ -25,6 +25,8 @@ public:
     // Shows the pages anew from the current results and the printer's current set-up. Pages are
     // drawn only as they are shown, so this costs the same for any number of groups.
     void Refresh();
+    // Page 1 from its top, as a preview opened anew shows it.
+    void ShowFirstPage();
 
     int CurrentPage() const;
     int PageCount() const;

@@ -303,6 +303,53 @@ TEST_F(PreviewPages, AZoomedPairIsShownFromItsFirstPage) {
     EXPECT_LT(SheetDistance(Screen(), 2, 2), kSamePage);
 }
 
+struct ZoomKeepsCase {
+    const char* name;
+    int from;
+    int to;
+    double scrolledDown;  // the vertical scroll position before, as a fraction of its range
+};
+
+const ZoomKeepsCase kZoomKeepsCases[] = {
+    {"InFromThePaperSizeAtThePageTop", 1, 2, 0.0},
+    {"InFromThePaperSizeScrolledDown", 1, 2, 0.5},
+    {"OutFromTwiceThePaperSizeScrolledDown", 2, 1, 0.2},
+};
+
+void PrintTo(const ZoomKeepsCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ZoomKeeps : public PreviewPages, public ::testing::WithParamInterface<ZoomKeepsCase> {};
+
+// In a view lower than the paper, zooming keeps what is at the view's top edge there: the line
+// of the paper (within a screen pixel), or the sheet's top edge where the grey ground above it
+// shows, so that the table near the page's top stays in sight.
+TEST_P(ZoomKeeps, WhatIsAtTheViewsTop) {
+    const ZoomKeepsCase& c = GetParam();
+    frame_->resize(640, 480);
+    QApplication::processEvents();
+    Zoom(c.from);
+    QScrollBar* v = Pages().verticalScrollBar();
+    ASSERT_GT(v->maximum(), 0) << "the page is taller than the view";
+    v->setValue(static_cast<int>(v->maximum() * c.scrolledDown));
+    const int sheetTop = Pages().SheetRect(1).top();
+    // The paper's line at the view's top, in printer pixels from the sheet's top.
+    const auto lineAtTop = [this] { return -Pages().SheetRect(1).top() / Pages().Scale(); };
+    const double line = lineAtTop();
+    Zoom(c.to);
+    ASSERT_GT(v->maximum(), 0);
+    if (sheetTop >= 0) {
+        EXPECT_EQ(Pages().SheetRect(1).top(), sheetTop);
+    } else {
+        EXPECT_NEAR(lineAtTop(), line, 1 / Pages().Scale())
+            << "scrolled to " << v->value() << " of " << v->maximum();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Preview, ZoomKeeps, ::testing::ValuesIn(kZoomKeepsCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(PreviewPages, ThePagesAreNamedAsTheCommandThatShowsThem) {
     EXPECT_EQ(Pages().accessibleName(), QStringLiteral("打印预览"));
 }

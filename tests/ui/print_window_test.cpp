@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -21,6 +22,7 @@
 #include "app/main_windows.h"
 #include "calc/load_calc_dlg.h"
 #include "output/main_frame.h"
+#include "output/preview_pages.h"
 #include "output/preview_view.h"
 #include "output/print_job.h"
 #include "output/printing_dlg.h"
@@ -330,6 +332,50 @@ TEST_F(PrintWindow, ClosingTheWindowWhilePreviewingKeepsThePreviewWithFreshPages
     frame_->ShowReport();
     EXPECT_TRUE(Previewing());
     EXPECT_EQ(Preview()->PageCount(), 4) << "drawn from the current results";
+}
+
+// A preview opened anew starts at page 1 whatever page the last one was closed at; one kept
+// behind the hidden window keeps its page.
+TEST_F(PrintWindow, APreviewOpensAtPageOneAndOneKeptBehindTheWindowKeepsItsPage) {
+    SetGroups(200);
+    Run(ID_FILE_PRINT_PREVIEW);
+    PreviewKey(Qt::Key_PageDown);
+    PreviewKey(Qt::Key_PageDown);
+    ASSERT_EQ(Preview()->CurrentPage(), 3);
+    PreviewKey(Qt::Key_Escape);
+    ASSERT_FALSE(Previewing());
+    Run(ID_FILE_PRINT_PREVIEW);
+    EXPECT_EQ(Preview()->CurrentPage(), 1);
+    EXPECT_EQ(Message(), QStringLiteral("第 1 页"));
+    EXPECT_EQ(Preview()->Pages().verticalScrollBar()->value(), 0) << "from the page's top";
+
+    PreviewKey(Qt::Key_PageDown);
+    frame_->close();
+    frame_->ShowReport();
+    ASSERT_TRUE(Previewing());
+    EXPECT_EQ(Preview()->CurrentPage(), 2);
+    EXPECT_EQ(Message(), QStringLiteral("第 2 页"));
+}
+
+// 反向 in the print dialog prints the last page first, as the job's own setting does.
+TEST_F(PrintWindow, ReverseInThePrintDialogPrintsTheLastPageFirst) {
+    SetGroups(200);
+    const QString pdf = dir_.filePath(QStringLiteral("report.pdf"));
+    ToPdf(pdf);
+    WhenModal<QPrintDialog> reverse([](QPrintDialog* dialog) {
+        auto* box = dialog->findChild<QCheckBox*>(QStringLiteral("reverse"));
+        ASSERT_NE(box, nullptr) << "the print dialog offers reverse order";
+        box->setChecked(true);
+        dialog->accept();
+    });
+    Run(ID_FILE_PRINT);
+    ASSERT_TRUE(reverse.Seen());
+    const QStringList pages = PdfText(pdf).split(QLatin1Char('\f'));
+    ASSERT_EQ(pages.size(), 5);  // four pages and what follows the last form feed
+    EXPECT_TRUE(pages[3].contains(QStringLiteral("序号"))) << "page 1, with the headings, last";
+    EXPECT_FALSE(pages[0].contains(QStringLiteral("序号")));
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("总计")))
+        << "the last page, with the totals, first";
 }
 
 TEST_F(PrintWindow, PrintInThePreviewLeavesItForThePrintDialog) {
