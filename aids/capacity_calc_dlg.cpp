@@ -1,9 +1,12 @@
 #include "aids/capacity_calc_dlg.h"
 
+#include <optional>
+
 #include <QLineEdit>
 
 #include "platform/field_exchange.h"
 #include "platform/message_box.h"
+#include "platform/number_text.h"
 #include "res/resource_ids.h"
 #include "res/templates/dlg_134_ids.h"
 
@@ -12,6 +15,32 @@ using namespace zelk::res::dlg134;
 namespace {
 
 constexpr const char* kResultOutOfRange = "换算设备容量超出数值范围，无法计算。";
+
+struct ConfirmRefusal {
+    int Field;
+    const char* Message;
+};
+
+// The field to correct and what to tell, for a value 确认 cannot take.
+ConfirmRefusal RefusalOf(CapacityConversion::ConfirmFault fault) {
+    using Fault = CapacityConversion::ConfirmFault;
+    switch (fault) {
+        case Fault::RatedPe:
+            return {kRatedPeEdit, "额定容量Pe不能为负数。"};
+        case Fault::KnownEpsilon:
+            return {kKnownEpsilonEdit, "已知暂载率εe应在0和1之间。"};
+        case Fault::TargetEpsilon:
+            return {kTargetEpsilonEdit, "换算暂载率ε应大于0，且不大于1。"};
+        case Fault::KnownRating:
+            return {kKnownRatingEdit, "已知额定容量Pe或Se不能为负数。"};
+        case Fault::PowerFactor:
+            return {kPowerFactorEdit, "功率因数Cosφ应在0和1之间。"};
+        case Fault::ResultOutOfRange:
+        case Fault::None:
+            break;
+    }
+    return {kKnownRatingEdit, kResultOutOfRange};
+}
 
 }  // namespace
 
@@ -25,6 +54,8 @@ void CCapacityCalcDlg::ConnectHandlers() {
     OnClicked(kLongTermRadio, &CCapacityCalcDlg::OnDutyMode);
     OnClicked(kRepeatedRadio, &CCapacityCalcDlg::OnDutyMode);
     OnSelChange(kGroupCombo, &CCapacityCalcDlg::OnSelChangeGroup);
+    OnKillFocus(kRatedPeEdit, &CCapacityCalcDlg::OnKillFocusRatedPe);
+    OnKillFocus(kKnownRatingEdit, &CCapacityCalcDlg::OnKillFocusKnownRating);
     OnKillFocus(kKnownEpsilonEdit, &CCapacityCalcDlg::OnKillFocusKnownEpsilon);
     OnDeltaPos(kKnownEpsilonSpin, &CCapacityCalcDlg::OnDeltaPosKnownEpsilon);
     OnKillFocus(kTargetEpsilonEdit, &CCapacityCalcDlg::OnKillFocusTargetEpsilon);
@@ -89,6 +120,30 @@ void CCapacityCalcDlg::FieldLeft(double CapacityConversion::*member,
         UpdateData(false);
 }
 
+// A negative rating is put back as the other fields' values out of range are. Only this field is
+// read: a text that is no number elsewhere, or here, is told by 计算 and 确认, not at every
+// change of the focus.
+void CCapacityCalcDlg::RatingLeft(int field, double CapacityConversion::*member,
+                                  bool (CapacityConversion::*accept)(double)) {
+    auto* edit = ControlAs<QLineEdit>(field);
+    const std::optional<double> typed = zelk::ReadDoubleText(edit->text().toStdString());
+    if (!typed)
+        return;
+    const double previous = this->*member;
+    this->*member = *typed;
+    if (!(this->*accept)(previous))
+        edit->setText(QString::fromStdString(zelk::ShowDouble(this->*member)));
+}
+
+void CCapacityCalcDlg::OnKillFocusRatedPe() {
+    RatingLeft(kRatedPeEdit, &CapacityConversion::RatedPe, &CapacityConversion::AcceptRatedPe);
+}
+
+void CCapacityCalcDlg::OnKillFocusKnownRating() {
+    RatingLeft(kKnownRatingEdit, &CapacityConversion::KnownRating,
+               &CapacityConversion::AcceptKnownRating);
+}
+
 void CCapacityCalcDlg::OnKillFocusKnownEpsilon() {
     FieldLeft(&CapacityConversion::KnownEpsilon, &CapacityConversion::AcceptKnownEpsilon);
 }
@@ -126,10 +181,23 @@ void CCapacityCalcDlg::OnCalculate() {
     UpdateData(false);
 }
 
-// The capacity handed back is the one last converted: 确认 does not convert again.
+// The capacity handed back is that of the inputs shown: in repeated duty 确认 converts them, as
+// 计算 does, and the dialog shows the result it hands back.
 void CCapacityCalcDlg::OnOK() {
     if (!UpdateData(true))
         return;
-    Confirm();
+    if (const ConfirmFault fault = Confirm(); fault != ConfirmFault::None) {
+        RefuseConfirm(fault);
+        return;
+    }
+    UpdateData(false);
     zelk::TemplateDialog::OnOK();
+}
+
+// The value stays as typed, for the user to correct; the field gets the focus.
+void CCapacityCalcDlg::RefuseConfirm(ConfirmFault fault) {
+    const ConfirmRefusal refusal = RefusalOf(fault);
+    zelk::ShowMessage(this, QString::fromUtf8(refusal.Message), zelk::MessageButtons::Ok,
+                      zelk::MessageIcon::Warning);
+    Control(refusal.Field)->setFocus(Qt::OtherFocusReason);
 }

@@ -25,13 +25,18 @@ private:
 
     void OnDutyMode();
     void OnSelChangeGroup();
+    void OnKillFocusRatedPe();
+    void OnKillFocusKnownRating();
     void OnKillFocusKnownEpsilon();
     void OnKillFocusTargetEpsilon();
     void OnKillFocusPowerFactor();
     void OnDeltaPosKnownEpsilon(int delta);
     void OnDeltaPosPowerFactor(int delta);
     void OnCalculate();
+    void RefuseConfirm(ConfirmFault fault);
 
     void FieldLeft(double CapacityConversion::*member, bool (CapacityConversion::*accept)(double));
+    void RatingLeft(int field, double CapacityConversion::*member,
+                    bool (CapacityConversion::*accept)(double));
     void ValueStepped(void (CapacityConversion::*step)(int), int delta);
 };

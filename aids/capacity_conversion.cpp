@@ -27,6 +27,14 @@ bool InUnitRange(double value) {
     return value >= 0 && value <= 1;
 }
 
+bool IsTargetEpsilon(double value) {
+    return value > 0 && value <= 1;
+}
+
+bool IsRating(double value) {
+    return value >= 0;
+}
+
 bool Restore(double& member, double previous, bool accepted) {
     if (!accepted)
         member = previous;
@@ -47,12 +55,20 @@ bool CapacityConversion::ChangeGroup(const std::string& previousGroup) {
     return true;
 }
 
+bool CapacityConversion::AcceptRatedPe(double previous) {
+    return Restore(RatedPe, previous, IsRating(RatedPe));
+}
+
+bool CapacityConversion::AcceptKnownRating(double previous) {
+    return Restore(KnownRating, previous, IsRating(KnownRating));
+}
+
 bool CapacityConversion::AcceptKnownEpsilon(double previous) {
     return Restore(KnownEpsilon, previous, InUnitRange(KnownEpsilon));
 }
 
 bool CapacityConversion::AcceptTargetEpsilon(double previous) {
-    return Restore(TargetEpsilon, previous, TargetEpsilon > 0 && TargetEpsilon <= 1);
+    return Restore(TargetEpsilon, previous, IsTargetEpsilon(TargetEpsilon));
 }
 
 bool CapacityConversion::AcceptPowerFactor(double previous) {
@@ -78,6 +94,24 @@ bool CapacityConversion::Convert() {
     return true;
 }
 
-void CapacityConversion::Confirm() {
-    ResultCapacity = DutyMode == kRepeatedDuty ? ConvertedPs : RatedPe;
+CapacityConversion::ConfirmFault CapacityConversion::Confirm() {
+    if (DutyMode != kRepeatedDuty) {
+        if (!IsRating(RatedPe))
+            return ConfirmFault::RatedPe;
+        ResultCapacity = RatedPe;
+        return ConfirmFault::None;
+    }
+    if (!InUnitRange(KnownEpsilon))
+        return ConfirmFault::KnownEpsilon;
+    if (!IsTargetEpsilon(TargetEpsilon))
+        return ConfirmFault::TargetEpsilon;
+    if (!IsRating(KnownRating))
+        return ConfirmFault::KnownRating;
+    // Handed back with the capacity, for the crane group too.
+    if (!InUnitRange(PowerFactor))
+        return ConfirmFault::PowerFactor;
+    if (!Convert())
+        return ConfirmFault::ResultOutOfRange;
+    ResultCapacity = ConvertedPs;
+    return ConfirmFault::None;
 }

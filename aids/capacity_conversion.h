@@ -39,7 +39,9 @@ public:
     bool ChangeGroup(const std::string& previousGroup);
 
     // A field left: a value out of its range is put back to `previous`; false then.
-    // εe and cos φ: 0 … 1; ε: above 0 up to 1.
+    // εe and cos φ: 0 … 1; ε: above 0 up to 1; the ratings Pe and Pe or Se: 0 and above.
+    bool AcceptRatedPe(double previous);
+    bool AcceptKnownRating(double previous);
     bool AcceptKnownEpsilon(double previous);
     bool AcceptTargetEpsilon(double previous);
     bool AcceptPowerFactor(double previous);
@@ -50,8 +52,21 @@ public:
     // 计算: ConvertedPs from the repeated-duty inputs. A result that is no finite number (inputs
     // at the ends of the number range) is not taken: false, and ConvertedPs stays.
     bool Convert();
-    // 确认: the capacity handed back, Pe in long-term duty, the Ps last converted otherwise.
-    void Confirm();
+    // What keeps 确认 from handing back a capacity: a value of the mode's inputs out of its range
+    // (typed, then confirmed without leaving the field), or a conversion beyond the number range.
+    enum class ConfirmFault {
+        None,
+        RatedPe,
+        KnownEpsilon,
+        TargetEpsilon,
+        KnownRating,
+        PowerFactor,
+        ResultOutOfRange,
+    };
+    // 确认: ResultCapacity from the inputs as they stand, Pe in long-term duty, else converted now
+    // (ConvertedPs too), so that it is never a conversion of other inputs or one not made. On a
+    // fault nothing changes.
+    ConfirmFault Confirm();
     // Whether the owner takes over PowerFactor too: confirmed in repeated duty.
     bool HandsBackPowerFactor() const { return DutyMode == kRepeatedDuty; }
 

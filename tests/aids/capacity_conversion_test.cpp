@@ -103,6 +103,10 @@ constexpr auto kCosPhi = &CapacityConversion::PowerFactor;
 constexpr auto kAcceptKnown = &CapacityConversion::AcceptKnownEpsilon;
 constexpr auto kAcceptTarget = &CapacityConversion::AcceptTargetEpsilon;
 constexpr auto kAcceptCosPhi = &CapacityConversion::AcceptPowerFactor;
+constexpr auto kPe = &CapacityConversion::RatedPe;
+constexpr auto kRating = &CapacityConversion::KnownRating;
+constexpr auto kAcceptPe = &CapacityConversion::AcceptRatedPe;
+constexpr auto kAcceptRating = &CapacityConversion::AcceptKnownRating;
 
 INSTANTIATE_TEST_SUITE_P(
     Fields, RangeCheck,
@@ -116,7 +120,12 @@ INSTANTIATE_TEST_SUITE_P(
                       RangeCase{"TargetDutyCycleOne", kTarget, kAcceptTarget, 1, true},
                       RangeCase{"PowerFactorZero", kCosPhi, kAcceptCosPhi, 0, true},
                       RangeCase{"PowerFactorOne", kCosPhi, kAcceptCosPhi, 1, true},
-                      RangeCase{"PowerFactorAboveOne", kCosPhi, kAcceptCosPhi, 1.2, false}),
+                      RangeCase{"PowerFactorAboveOne", kCosPhi, kAcceptCosPhi, 1.2, false},
+                      RangeCase{"RatedPeNegative", kPe, kAcceptPe, -1, false},
+                      RangeCase{"RatedPeZero", kPe, kAcceptPe, 0, true},
+                      RangeCase{"RatedPeLarge", kPe, kAcceptPe, 1e6, true},
+                      RangeCase{"KnownRatingNegative", kRating, kAcceptRating, -0.01, false},
+                      RangeCase{"KnownRatingZero", kRating, kAcceptRating, 0, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CapacityConversion, StepsStayWithinZeroAndOne) {
@@ -136,11 +145,13 @@ TEST(CapacityConversion, StepsStayWithinZeroAndOne) {
     EXPECT_DOUBLE_EQ(c.PowerFactor, 0.9);
 }
 
-TEST(CapacityConversion, ConfirmHandsBackPeOrTheLastConversion) {
+// 确认 hands back the capacity of the inputs as they stand: never a conversion of earlier inputs,
+// nor the 0 of one not made.
+TEST(CapacityConversion, ConfirmConvertsTheInputsAsTheyStand) {
     Conversion c;
     c.RatedPe = 55;
     c.ConvertedPs = 12;
-    c.Confirm();
+    EXPECT_EQ(c.Confirm(), CapacityConversion::ConfirmFault::None);
     EXPECT_EQ(c.ResultCapacity, 55);
     EXPECT_FALSE(c.HandsBackPowerFactor());
 
@@ -148,13 +159,72 @@ TEST(CapacityConversion, ConfirmHandsBackPeOrTheLastConversion) {
     c.KnownEpsilon = 0.6;
     c.KnownRating = 30;
     c.PowerFactor = 0.5;
-    c.Confirm();
-    EXPECT_EQ(c.ResultCapacity, 12) << "not converted again on 确认";
+    EXPECT_EQ(c.Confirm(), CapacityConversion::ConfirmFault::None);
+    EXPECT_EQ(c.ResultCapacity, 11.62) << "converted on 确认, not the 12 of before";
+    EXPECT_EQ(c.ConvertedPs, 11.62);
     EXPECT_TRUE(c.HandsBackPowerFactor());
-    ASSERT_TRUE(c.Convert());
-    c.Confirm();
-    EXPECT_EQ(c.ResultCapacity, 11.62);
+
+    c.GroupName = kCraneGroup;
+    c.KnownEpsilon = 1;
+    c.TargetEpsilon = 0.25;
+    c.KnownRating = std::numeric_limits<double>::max();
+    EXPECT_EQ(c.Confirm(), CapacityConversion::ConfirmFault::ResultOutOfRange);
+    EXPECT_EQ(c.ResultCapacity, 11.62) << "nothing handed back beyond the number range";
 }
+
+struct ConfirmCase {
+    const char* name;
+    int mode;
+    double CapacityConversion::*member;
+    double value;
+    CapacityConversion::ConfirmFault fault;
+};
+
+void PrintTo(const ConfirmCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ConfirmRefusal : public ::testing::TestWithParam<ConfirmCase> {};
+
+TEST_P(ConfirmRefusal, HandsBackNothingForAValueOutOfItsRange) {
+    using Fault = CapacityConversion::ConfirmFault;
+    const ConfirmCase& c = GetParam();
+    Conversion conversion;
+    conversion.DutyMode = c.mode;
+    conversion.KnownEpsilon = 0.6;
+    conversion.KnownRating = 30;
+    conversion.RatedPe = 40;
+    conversion.ResultCapacity = -1;
+    conversion.*c.member = c.value;
+    EXPECT_EQ(conversion.Confirm(), c.fault);
+    if (c.fault != Fault::None) {
+        EXPECT_EQ(conversion.ResultCapacity, -1);
+        EXPECT_EQ(conversion.ConvertedPs, 0);
+    }
+}
+
+constexpr int kLong = CapacityConversion::kLongTermDuty;
+constexpr int kRepeated = CapacityConversion::kRepeatedDuty;
+using Fault = CapacityConversion::ConfirmFault;
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, ConfirmRefusal,
+    ::testing::Values(ConfirmCase{"NegativePe", kLong, &CapacityConversion::RatedPe, -5,
+                                  Fault::RatedPe},
+                      ConfirmCase{"ZeroPe", kLong, &CapacityConversion::RatedPe, 0, Fault::None},
+                      ConfirmCase{"NegativePeInTheOtherMode", kRepeated,
+                                  &CapacityConversion::RatedPe, -5, Fault::None},
+                      ConfirmCase{"NegativeKnownRating", kRepeated,
+                                  &CapacityConversion::KnownRating, -30, Fault::KnownRating},
+                      ConfirmCase{"NegativeKnownRatingInTheOtherMode", kLong,
+                                  &CapacityConversion::KnownRating, -30, Fault::None},
+                      ConfirmCase{"KnownDutyCycleAboveOne", kRepeated,
+                                  &CapacityConversion::KnownEpsilon, 1.5, Fault::KnownEpsilon},
+                      ConfirmCase{"TargetDutyCycleZero", kRepeated,
+                                  &CapacityConversion::TargetEpsilon, 0, Fault::TargetEpsilon},
+                      ConfirmCase{"PowerFactorAboveOne", kRepeated,
+                                  &CapacityConversion::PowerFactor, 1.2, Fault::PowerFactor}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CapacityConversion, PowerFactorTakesPartOnlyForWeldingInRepeatedDuty) {
     Conversion c;

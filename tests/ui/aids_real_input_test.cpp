@@ -84,6 +84,31 @@ TEST_F(AidsRealInput, CapacityDialogTakesClicksInsideItsFramesAndChecksAFieldLef
     EXPECT_EQ(dialog.ResultCapacity, 15.18);
 }
 
+// A real click on 确认 right after typing: leaving the field for the button puts a negative
+// rating back first, and 确认 converts the inputs then shown, not those of the last 计算.
+TEST_F(AidsRealInput, CapacityConfirmedByAClickHandsBackThePsOfTheInputsShown) {
+    using namespace zelk::res::dlg134;
+    CCapacityCalcDlg dialog(&owner_, 0.8);
+    zelk::test::WhenModalOpens<CCapacityCalcDlg>([](CCapacityCalcDlg& d) {
+        ASSERT_TRUE(RealInput::Click(d.Control(kRepeatedRadio)));
+        Settle();
+        TypeInto(ById<QLineEdit>(&d, kKnownEpsilonEdit), QStringLiteral("0.4"));
+        TypeInto(ById<QLineEdit>(&d, kKnownRatingEdit), QStringLiteral("20"));
+        ASSERT_TRUE(RealInput::Click(d.Control(kCalculateButton)));
+        Settle();
+        ASSERT_EQ(ById<QLineEdit>(&d, kConvertedPsEdit)->text(), QStringLiteral("10.12"));
+        TypeInto(ById<QLineEdit>(&d, kKnownRatingEdit), QStringLiteral("-40"));
+        ASSERT_TRUE(RealInput::Click(d.Control(kCalculateButton)));
+        Settle();
+        EXPECT_EQ(ById<QLineEdit>(&d, kKnownRatingEdit)->text(), QStringLiteral("20"));
+        TypeInto(ById<QLineEdit>(&d, kKnownRatingEdit), QStringLiteral("40"));
+        ASSERT_TRUE(RealInput::Click(d.Control(kOkButton)));
+        Settle();
+    });
+    EXPECT_EQ(dialog.DoModal(), zelk::kIdOk);
+    EXPECT_EQ(dialog.ResultCapacity, 20.24);  // 40 × √0.4 × 0.8
+}
+
 // Keys reach the list where the focus is, as the server delivers them: Down after a click fills
 // the fields with the row reached, and Enter hands that row back.
 TEST_F(AidsRealInput, LibraryFieldsFollowAClickAndTheArrowKeys) {

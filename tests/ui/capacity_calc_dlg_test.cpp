@@ -1,5 +1,5 @@
 // 容量计算: the enabling by duty mode and group, the silent range checks, the spin steps, 计算 and
-// 确认, and what the main dialog's <-容量计算 takes over.
+// 确认 (which converts the inputs shown), and what the main dialog's <-容量计算 takes over.
 #include "aids/capacity_calc_dlg.h"
 
 #include <gtest/gtest.h>
@@ -188,7 +188,10 @@ INSTANTIATE_TEST_SUITE_P(
                       RangeCase{"TargetDutyCycleKeptAsTyped", kTargetEpsilonEdit, "0.50", "0.50"},
                       RangeCase{"PowerFactorAboveOne", kPowerFactorEdit, "1.2", "0.8"},
                       RangeCase{"PowerFactorZero", kPowerFactorEdit, "0", "0"},
-                      RangeCase{"PowerFactorOne", kPowerFactorEdit, "1", "1"}),
+                      RangeCase{"PowerFactorOne", kPowerFactorEdit, "1", "1"},
+                      RangeCase{"KnownRatingNegative", kKnownRatingEdit, "-30", "0"},
+                      RangeCase{"KnownRatingZero", kKnownRatingEdit, "0", "0"},
+                      RangeCase{"KnownRatingLarge", kKnownRatingEdit, "630", "630"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CapacityDialog, SpinStepsReadTheTextBackAndStopAtTheEnds) {
@@ -230,31 +233,117 @@ TEST_F(CapacityDialog, ConfirmInLongTermDutyHandsBackPeAndNoPowerFactor) {
     EXPECT_FALSE(dialog.HandsBackPowerFactor());
 }
 
-TEST_F(CapacityDialog, ConfirmHandsBackTheLastConversionNotANewOne) {
+// 确认 converts the inputs shown, as 计算 does: never the 0 of a conversion not made, nor the Ps
+// of inputs changed since.
+TEST_F(CapacityDialog, ConfirmHandsBackThePsOfTheInputsShown) {
     struct Case {
         const char* name;
         std::function<void(CCapacityCalcDlg&)> before;
         double result;
     };
     const Case cases[] = {
-        {"NoConversionYet", [](CCapacityCalcDlg& d) { TypeAndLeave(&d, kKnownRatingEdit, "30"); },
-         0},
+        {"NoConversionYet",
+         [](CCapacityCalcDlg& d) {
+             TypeAndLeave(&d, kKnownEpsilonEdit, "0.6");
+             TypeAndLeave(&d, kKnownRatingEdit, "30");  // 30 × √0.6 × 0.8
+         },
+         18.59},
         {"InputsChangedAfterTheConversion",
          [](CCapacityCalcDlg& d) {
-             Convert(d, "0.4", "20");  // 20 × √0.4 × 0.8
-             TypeAndLeave(&d, kKnownEpsilonEdit, "0.9");
+             Convert(d, "0.4", "20");
+             TypeAndLeave(&d, kKnownEpsilonEdit, "0.9");  // 20 × √0.9 × 0.8
          },
-         10.12},
+         15.18},
+        {"ConfirmedWithEnterInTheFieldTyped",
+         [](CCapacityCalcDlg& d) {
+             Convert(d, "0.4", "20");
+             Type(&d, kKnownRatingEdit, "40");  // 40 × √0.4 × 0.8, not left before Enter
+         },
+         20.24},
+        {"CraneGroup",
+         [](CCapacityCalcDlg& d) {
+             ChooseGroup(d, kCraneIndex);
+             TypeAndLeave(&d, kKnownEpsilonEdit, "0.4");
+             TypeAndLeave(&d, kKnownRatingEdit, "20");
+         },
+         25.3},
     };
     for (const Case& c : cases) {
+        NextAnswers answerer;
         CCapacityCalcDlg dialog(&owner_, 0.8);
-        Run(dialog, [&c](CCapacityCalcDlg& d) {
+        const int code = Run(dialog, [&c](CCapacityCalcDlg& d) {
             Repeated(d);
             c.before(d);
-            Click(&d, kOkButton);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         });
+        EXPECT_EQ(code, zelk::kIdOk) << c.name;
         EXPECT_EQ(dialog.ResultCapacity, c.result) << c.name;
+        EXPECT_EQ(dialog.ConvertedPs, c.result)
+            << c.name << ": the Ps shown is the one handed back";
+        EXPECT_TRUE(answerer.Texts().isEmpty()) << c.name;
     }
+}
+
+struct RefusedCase {
+    const char* name;
+    bool repeated;
+    int field;
+    const char* typed;
+    const char* message;
+};
+
+void PrintTo(const RefusedCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class CapacityConfirmRefused : public CapacityDialog,
+                               public ::testing::WithParamInterface<RefusedCase> {};
+
+// Leaving the field puts such a value back; confirmed with Enter in the field, it is refused with
+// a message, and the field has the focus to correct it.
+TEST_P(CapacityConfirmRefused, ValueOutOfRangeConfirmedWithEnterIsRefused) {
+    const RefusedCase& c = GetParam();
+    NextAnswers answerer;
+    CCapacityCalcDlg dialog(&owner_, 0.8);
+    const int code = Run(dialog, [&c](CCapacityCalcDlg& d) {
+        if (c.repeated)
+            Repeated(d);
+        Type(&d, c.field, QString::fromLatin1(c.typed));
+        QTest::keyClick(ById<QLineEdit>(&d, c.field), Qt::Key_Return);
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_EQ(QApplication::focusWidget(), d.Control(c.field));
+        Click(&d, kCancelButton);
+    });
+    EXPECT_EQ(code, zelk::kIdCancel);
+    EXPECT_EQ(answerer.Texts(), QStringList{QString::fromUtf8(c.message)});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, CapacityConfirmRefused,
+    ::testing::Values(RefusedCase{"NegativePe", false, kRatedPeEdit, "-5",
+                                  "额定容量Pe不能为负数。"},
+                      RefusedCase{"NegativeKnownRating", true, kKnownRatingEdit, "-30",
+                                  "已知额定容量Pe或Se不能为负数。"},
+                      RefusedCase{"KnownDutyCycleAboveOne", true, kKnownEpsilonEdit, "1.5",
+                                  "已知暂载率εe应在0和1之间。"},
+                      RefusedCase{"TargetDutyCycleZero", true, kTargetEpsilonEdit, "0",
+                                  "换算暂载率ε应大于0，且不大于1。"},
+                      RefusedCase{"PowerFactorAboveOne", true, kPowerFactorEdit, "1.2",
+                                  "功率因数Cosφ应在0和1之间。"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CapacityDialog, NegativePeIsPutBackWithoutAWordOnLeavingTheField) {
+    NextAnswers answerer;
+    CCapacityCalcDlg dialog(&owner_, 0.8);
+    Run(dialog, [](CCapacityCalcDlg& d) {
+        TypeAndLeave(&d, kRatedPeEdit, "55");
+        TypeAndLeave(&d, kRatedPeEdit, "-55");
+        EXPECT_EQ(TextOf(&d, kRatedPeEdit), "55");
+        TypeAndLeave(&d, kRatedPeEdit, "0");
+        EXPECT_EQ(TextOf(&d, kRatedPeEdit), "0");
+        Click(&d, kCancelButton);
+    });
+    EXPECT_TRUE(answerer.Texts().isEmpty());
 }
 
 TEST_F(CapacityDialog, TextThatIsNoNumberStopsTheConversionAndKeepsTheDialogOpen) {
@@ -286,10 +375,12 @@ TEST_F(CapacityDialog, ResultBeyondTheNumberRangeIsRefused) {
         Convert(d, "1", "1e308");
         EXPECT_EQ(TextOf(&d, kConvertedPsEdit), "0");
         Click(&d, kOkButton);
+        EXPECT_TRUE(d.isVisible()) << "确认 converts too, and hands back nothing";
+        Click(&d, kCancelButton);
     });
-    EXPECT_EQ(code, zelk::kIdOk);
-    EXPECT_EQ(answerer.Texts(),
-              QStringList{QStringLiteral("换算设备容量超出数值范围，无法计算。")});
+    EXPECT_EQ(code, zelk::kIdCancel);
+    const QString beyond = QStringLiteral("换算设备容量超出数值范围，无法计算。");
+    EXPECT_EQ(answerer.Texts(), (QStringList{beyond, beyond}));
 }
 
 // The frames come last in the template: they must not lie over the controls they surround.
