@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <functional>
 #include <map>
 #include <system_error>
 
@@ -170,7 +169,7 @@ private:
 
     static double PowerFactor(double p, double s) { return s > 0 ? Round3(p / s) : 0; }
 
-    void Compensate(BoardResults& r) const {
+    void Compensate(BoardResults& r) {
         r.QAfter = r.Q;
         r.SAfter = r.S;
         r.IAfter = r.I;
@@ -189,6 +188,12 @@ private:
         r.SAfter = RoundTo2(Hypot(r.P, r.QAfter));
         r.IAfter = Current(r.SAfter);
         r.CosPhiAfter = PowerFactor(r.P, r.SAfter);
+        // Whole steps larger than the reactive load leave the busbar leading: the power factor
+        // shown is then that of a leading load, which the figure alone does not tell.
+        if (r.QAfter < 0) {
+            Notes.push_back(BoardLabel(B) + "补偿" + FormatFixed2(r.Qc) + " kvar后无功功率为" +
+                            FormatFixed2(r.QAfter) + " kvar，已过补偿：请减小电容器分组容量。");
+        }
     }
 
     void TakeThroughTransformer(const TransformerSettings& t, BoardResults& r) {
@@ -326,43 +331,55 @@ private:
         return {};
     }
 
-    // Depth-first from every board; a board met again on the path closes a cycle. Leaves the
+    // Every board has at most one feeding group (LinkBoards), so the boards that no board feeds
+    // are the tops of trees, and a board that no top reaches lies on or below a cycle. Walked
+    // with a stack of its own: a chain of thousands of boards needs no deep recursion. Leaves the
     // boards in an order in which every board comes after the boards it takes.
     ScheduleFault CheckCycles() {
-        enum class Mark { New, OnPath, Done };
-        std::vector<Mark> mark(Boards.size(), Mark::New);
-        std::vector<std::size_t> path;
-        std::function<ScheduleFault(std::size_t)> visit = [&](std::size_t b) -> ScheduleFault {
-            mark[b] = Mark::OnPath;
-            path.push_back(b);
-            for (const std::size_t child : Children[b]) {
-                if (mark[child] == Mark::OnPath)
-                    return CycleFault(path, child);
-                if (mark[child] == Mark::New) {
-                    if (ScheduleFault f = visit(child))
-                        return f;
+        std::vector<bool> reached(Boards.size(), false);
+        for (std::size_t top = 0; top < Boards.size(); ++top) {
+            if (FedBy[top])
+                continue;
+            std::vector<std::pair<std::size_t, std::size_t>> stack = {{top, 0}};
+            reached[top] = true;
+            while (!stack.empty()) {
+                auto& [board, next] = stack.back();
+                if (next < Children[board].size()) {
+                    const std::size_t child = Children[board][next++];
+                    reached[child] = true;
+                    stack.emplace_back(child, 0);
+                } else {
+                    Order.push_back(board);
+                    stack.pop_back();
                 }
             }
-            path.pop_back();
-            mark[b] = Mark::Done;
-            Order.push_back(b);
-            return {};
-        };
+        }
         for (std::size_t b = 0; b < Boards.size(); ++b) {
-            if (mark[b] == Mark::New) {
-                if (ScheduleFault f = visit(b))
-                    return f;
-            }
+            if (!reached[b])
+                return CycleFault(b);
         }
         return {};
     }
 
-    ScheduleFault CycleFault(const std::vector<std::size_t>& path, std::size_t again) const {
+    // From a board on or below a cycle up through the boards that take it, to the cycle; named in
+    // the direction of supply, from the first board of it met.
+    ScheduleFault CycleFault(std::size_t start) const {
+        std::vector<std::size_t> up;
+        std::vector<bool> seen(Boards.size(), false);
+        std::size_t b = start;
+        while (!seen[b]) {
+            seen[b] = true;
+            up.push_back(b);
+            b = FedBy[b]->Board;
+        }
+        const std::size_t first = b;
+        std::vector<std::size_t> cycle(std::find(up.begin(), up.end(), first), up.end());
+        std::reverse(cycle.begin(), cycle.end());
+        std::rotate(cycle.begin(), cycle.end() - 1, cycle.end());
         std::string names;
-        const auto start = std::find(path.begin(), path.end(), again);
-        for (auto it = start; it != path.end(); ++it)
-            names += Quoted(Boards[*it].Name) + "→";
-        names += Quoted(Boards[again].Name);
+        for (const std::size_t member : cycle)
+            names += Quoted(Boards[member].Name) + "→";
+        names += Quoted(Boards[first].Name);
         return FaultOf(Kind::Cycle,
                        "配电箱之间不能循环供电：" + names + "。请改正各组所接的配电箱后再计算。");
     }

@@ -218,6 +218,20 @@ TEST(LoadScheduleCompensation, RoundsUpToWholeStepsEvenWhereTheQuotientIsInexact
     EXPECT_DOUBLE_EQ(r.QAfter, 0.75);
 }
 
+TEST(LoadScheduleCompensation, StepsBeyondTheReactiveLoadAreNamedAsOverCompensation) {
+    // Q 5.10 kvar, Qc required 2.97 kvar: one step of 10 kvar leaves −4.90 kvar.
+    Board board = MakeBoard("小", {Group(5, 1, 0.7)});
+    board.Compensation = zelk::CompensationSettings{};
+    LoadSchedule schedule{{board}};
+    const zelk::ScheduleResults results = CalculateSchedule(schedule);
+    ASSERT_FALSE(results.Fault);
+    EXPECT_DOUBLE_EQ(results.Boards[0].Qc, 10);
+    EXPECT_DOUBLE_EQ(results.Boards[0].QAfter, -4.9);
+    ASSERT_EQ(results.Notes.size(), 1u);
+    EXPECT_EQ(results.Notes[0],
+              "配电箱“小”补偿10.00 kvar后无功功率为-4.90 kvar，已过补偿：请减小电容器分组容量。");
+}
+
 // With one board, no compensation and no transformer, a board is the main dialog's calculation:
 // the same stored group results bit for bit, and totals that are its totals rounded.
 TEST(LoadScheduleOneBoard, CalculatesItsGroupsAsTheMainDialogDoes) {
@@ -317,6 +331,20 @@ TEST(LoadScheduleTree, ASourceThatNamesNoBoardKeepsTheGroupsLoadsAndSaysSo) {
               "配电箱“总”第1组所接的配电箱“已删除”不存在，该组沿用原有的计算负荷。");
 }
 
+TEST(LoadScheduleTree, AChainOfThousandsOfBoardsIsCalculatedFromTheBottom) {
+    LoadSchedule schedule;
+    constexpr int kBoards = 20000;
+    for (int i = 0; i < kBoards; ++i) {
+        std::vector<EquipmentGroup> groups = {Group(1, 1, 1)};
+        if (i + 1 < kBoards)
+            groups.push_back(FedBy(std::to_string(i + 1)));
+        schedule.Boards.push_back(MakeBoard(std::to_string(i), std::move(groups)));
+    }
+    const zelk::ScheduleResults results = CalculateSchedule(schedule);
+    ASSERT_FALSE(results.Fault) << results.Fault.Message;
+    EXPECT_DOUBLE_EQ(results.Boards[0].P, kBoards);
+}
+
 struct RefusedCase {
     const char* name;
     LoadSchedule schedule;
@@ -373,6 +401,11 @@ INSTANTIATE_TEST_SUITE_P(
                       MakeBoard("C", {FedBy("A")})}},
                     ScheduleFaultKind::Cycle,
                     "配电箱之间不能循环供电：“A”→“B”→“C”→“A”。请改正各组所接的配电箱后再计算。"},
+        RefusedCase{"CycleAboveABoard",
+                    {{MakeBoard("D", {Group(1, 1, 1)}), MakeBoard("A", {FedBy("B"), FedBy("D")}),
+                      MakeBoard("B", {FedBy("A")})}},
+                    ScheduleFaultKind::Cycle,
+                    "配电箱之间不能循环供电：“A”→“B”→“A”。请改正各组所接的配电箱后再计算。"},
         RefusedCase{"FeedsItself",
                     {{MakeBoard("A", {FedBy("A")})}},
                     ScheduleFaultKind::Cycle,
