@@ -299,6 +299,19 @@ TEST(BoardSets, AMissingSubBoardIsNamedAndItsGroupKeepsTheStoredLoad) {
     ExpectSameGroup(read.Schedule.Boards[0].Groups[1], AsStored(schedule.Boards[0].Groups[1]));
 }
 
+TEST(BoardSets, ASubBoardThatCannotBeReadIsNamedWithItsReason) {
+    const LoadSchedule schedule = TwoLevels();
+    COxlinDpData tree;
+    StoreAll(schedule, tree);
+    ASSERT_EQ(tree.DeleteSubKey(Gbk("照明箱\\1\\容量").c_str()), 1);
+    const zelk::BoardsRead read = ReadAll(tree, "变电所低压母线");
+    ASSERT_EQ(read.Notes.size(), 2u);
+    EXPECT_EQ(read.Notes[0], "参数“照明箱”不完整：缺少“1\\容量”，无法读入。");
+    EXPECT_EQ(read.Notes[1],
+              "配电箱“变电所低压母线”第2组所接的配电箱“照明箱”不存在，该组沿用原有的计算负荷。");
+    ExpectSameGroup(read.Schedule.Boards[0].Groups[1], AsStored(schedule.Boards[0].Groups[1]));
+}
+
 TEST(BoardSets, StoredBoardsThatFeedEachOtherRoundAreReadWithTheirStoredLoads) {
     LoadSchedule schedule = TwoLevels();
     schedule.Boards[2].Groups.push_back(FedBy("变电所低压母线"));
