@@ -1,5 +1,6 @@
 // The explanation pages as the program installs them: they read without damage, and the numbers
 // they teach agree with the formulas they state.
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -8,9 +9,11 @@
 #include <string>
 #include <variant>
 
+#include "calc/load_calculation.h"
 #include "explain/help_book.h"
 #include "explain/page_file.h"
 #include "explain/rtf_reader.h"
+#include "lists/equipment_list.h"
 #include "res/dialog_template.h"
 #include "res/resource_ids.h"
 
@@ -22,7 +25,10 @@ std::string AllText(const zelk::RtfDocument& document) {
     std::string text;
     for (const zelk::RtfBlock& block : document.Blocks) {
         if (const auto* paragraph = std::get_if<zelk::RtfParagraph>(&block)) {
-            text += paragraph->Text() + "\n";
+            // A paragraph's line breaks only fit it to the view.
+            std::string flowing = paragraph->Text();
+            std::erase(flowing, '\n');
+            text += flowing + "\n";
             continue;
         }
         for (const zelk::RtfRow& row : std::get<zelk::RtfTable>(block).Rows) {
@@ -64,30 +70,146 @@ INSTANTIATE_TEST_SUITE_P(
         ShippedCase{"Capacity",
                     "Rljs.RTF",
                     "用电设备容量的确定",
-                    {"Ps = Pe·√(εe / ε)", "Ps = Se·cosφ·√εe", "2Pe·√εe",
-                     "Ps = 40 × √(0.40/0.25) = 40 × 1.265 = 50.6 kW",
-                     "Ps = 40 × √0.40 = 40 × 0.6325 = 25.3 kW",
-                     "Ps = 30 × 0.5 × √0.60 = 15 × 0.7746 = 11.62 kW",
-                     "Ps = 22 × 0.6 × √0.65 = 13.2 × 0.8062 = 10.64 kW", "3 × 10.642 = 31.93 kW"}},
-        ShippedCase{"SinglePhase",
-                    "dxfhqd.RTF",
-                    "单相用电设备负荷的确定",
-                    {"15%", "Pd = 3Pmφ", "Pd = √3·PUV + (3 - √3)·PVW",
-                     "Pd = √3 × 20 + (3 - √3) × 12 = 34.64 + 15.22 = 49.86 kW",
-                     "0.58 × 10 + 1.15 × 20 = 28.8",
-                     "Pd = 3 × 25 = 75 kW，Qd = 3 × 11.6 = 34.8 kvar", "= 75 / 82.68 = 0.91"}}),
+                    {"Ps = Pe·√(εe / ε)", "Ps = Se·cosφ·√εe", "2Pe·√εe", "各台设备的设备容量之和",
+                     "《工业与民用供配电设计手册》（第四版）", "二、负载持续率（暂载率）"}},
+        ShippedCase{
+            "SinglePhase",
+            "dxfhqd.RTF",
+            "单相用电设备负荷的确定",
+            {"15%", "Pd = 3Pmφ", "Pd = √3·PUV + (3 − √3)·PVW",
+             "只有接于同一线电压的线间负荷时：Pd = √3·PUV", "p(ab)a = cos(φ − 30°) / (√3·cosφ)",
+             "q(ab)b = sin(φ + 30°) / (√3·cosφ)",
+             "JGJ 16-2008《民用建筑电气设计规范》第3.5.5条以计算容量表述：单相负荷的总计算容量"
+             "小于三相负荷总计算容量的15%时",
+             "单相设备的总容量不超过三相设备总容量的15%时",
+             "换算针对的是计算功率：在需用系数法中，先求出每一单相用电设备组的计算功率Kx·Pe",
+             "只有线间负荷（或相负荷）是同一种设备时，才可以直接用设备容量换算",
+             "需用系数Kx = 1"}}),
     [](const testing::TestParamInfo<ShippedCase>& info) { return std::string(info.param.Name); });
 
-std::string TwoDecimals(double value) {
-    char text[32];
-    const auto end =
-        std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 2).ptr;
-    const std::string s(text, end);
-    return s == "-0.00" || s == "0.00" ? "0" : s;
+// Texts that the pages no longer carry: the third edition's title given for the fourth, ASCII
+// hyphens as minus signs, and the old wording of the one phase-to-phase load.
+TEST(ShippedPages, CarryNoOldTitleHyphenMinusOrOldWording) {
+    for (const char* name : {"Rljs.RTF", "dxfhqd.RTF"}) {
+        const std::string text = AllText(Page(name).Document);
+        for (const char* old : {"《工业与民用配电设计手册》", "(3 - √3)", "φ - 30°", "只有一台",
+                                "= -", "为-0", "列-0"})
+            EXPECT_EQ(text.find(old), std::string::npos) << name << ": " << old;
+    }
 }
 
-// The table of the coefficients that split a phase-to-phase load onto its two phases.
-TEST(ShippedPages, CoefficientTableAgreesWithItsFormulas) {
+// A value with `places` decimals, as the pages print their results.
+std::string Fixed(double value, int places = 2) {
+    char text[48];
+    const auto end =
+        std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, places).ptr;
+    std::string fixed(text, end);
+    if (fixed.find_first_not_of("-0.") == std::string::npos)
+        fixed = fixed.substr(fixed[0] == '-' ? 1 : 0);  // no minus sign before a zero
+    return fixed;
+}
+
+// The same without a fraction of zeros: 30.00 → 30, 12.50 → 12.5.
+std::string Num(double value, int places = 2) {
+    std::string text = Fixed(value, places);
+    if (text.find('.') != std::string::npos) {
+        text.erase(text.find_last_not_of('0') + 1);
+        if (text.back() == '.')
+            text.pop_back();
+    }
+    return text;
+}
+
+// A coefficient's cosφ as the table heads it: 0.4, 0.65, 1.0.
+std::string CosText(double cosPhi) {
+    const std::string text = Num(cosPhi);
+    return text.find('.') == std::string::npos ? text + ".0" : text;
+}
+
+// A number with the typographic minus sign that the pages use.
+std::string Signed(const std::string& text) {
+    return !text.empty() && text[0] == '-' ? "−" + text.substr(1) : text;
+}
+
+void ExpectLines(const char* page, const std::vector<std::string>& lines) {
+    const std::string text = AllText(Page(page).Document);
+    for (const std::string& line : lines)
+        EXPECT_NE(text.find(line), std::string::npos) << page << ": " << line;
+}
+
+// Every example of the capacity page, computed from the formulas it states. Where a factor is
+// shown rounded, the product of the shown factor gives the shown result too.
+TEST(ShippedPages, CapacityExamplesAgreeWithTheirFormulas) {
+    const double crane25 = std::sqrt(0.40 / 0.25), crane100 = std::sqrt(0.40);
+    const double welder = std::sqrt(0.60), each = std::sqrt(0.65);
+    const std::string eachPs = Fixed(22 * 0.6 * each);
+    ExpectLines(
+        "Rljs.RTF",
+        {"Ps = 40 × √(0.40/0.25) = 40 × " + Fixed(crane25, 3) + " = " + Fixed(40 * crane25, 1) +
+             " kW",
+         "Ps = 40 × √0.40 = 40 × " + Fixed(crane100, 4) + " = " + Fixed(40 * crane100, 1) + " kW",
+         "Ps = 30 × 0.5 × √0.60 = 15 × " + Fixed(welder, 4) + " = " + Fixed(15 * welder) + " kW",
+         "Ps = 22 × 0.6 × √0.65 = 13.2 × " + Fixed(each, 4) + " = " + eachPs + " kW",
+         // One precision throughout: the group is the sum of the units as shown.
+         "该组设备容量Ps = 3 × " + eachPs + " = " + Fixed(3 * std::stod(eachPs)) + " kW"});
+    const struct {
+        double Times;
+        double Root;
+        int RootPlaces, ResultPlaces;
+    } kShown[] = {
+        {40, crane25, 3, 1}, {40, crane100, 4, 1}, {15, welder, 4, 2}, {13.2, each, 4, 2}};
+    for (const auto& shown : kShown) {
+        EXPECT_EQ(
+            Fixed(shown.Times * std::stod(Fixed(shown.Root, shown.RootPlaces)), shown.ResultPlaces),
+            Fixed(shown.Times * shown.Root, shown.ResultPlaces))
+            << shown.Times << " × " << Fixed(shown.Root, shown.RootPlaces);
+    }
+}
+
+// 负载持续率 is the page's term; 暂载率 stands once in brackets beside it, and otherwise only in
+// the dialog's own field names, which the page quotes.
+TEST(ShippedPages, CapacityPageNamesTheDutyCycleOneWay) {
+    std::string text = AllText(Page("Rljs.RTF").Document);
+    for (const std::string& quoted :
+         {std::string("“已知暂载率εe”"), std::string("“换算暂载率ε”")}) {
+        for (std::size_t at = text.find(quoted); at != std::string::npos; at = text.find(quoted))
+            text.erase(at, quoted.size());
+    }
+    std::size_t count = 0;
+    for (std::size_t at = text.find("暂载率"); at != std::string::npos;
+         at = text.find("暂载率", at + 1))
+        ++count;
+    EXPECT_EQ(count, 1u);
+    EXPECT_NE(text.find("负载持续率（暂载率）"), std::string::npos);
+}
+
+// The conversion coefficients as the handbook publishes them: p(ab)a, p(ab)b, q(ab)a, q(ab)b.
+struct PublishedColumn {
+    double CosPhi;
+    const char* Values[4];
+};
+const PublishedColumn kPublished[] = {
+    {0.35, {"1.27", "-0.27", "1.05", "1.63"}}, {0.4, {"1.17", "-0.17", "0.86", "1.44"}},
+    {0.5, {"1.0", "0", "0.58", "1.16"}},       {0.6, {"0.89", "0.11", "0.38", "0.96"}},
+    {0.65, {"0.84", "0.16", "0.30", "0.88"}},  {0.7, {"0.8", "0.2", "0.22", "0.8"}},
+    {0.8, {"0.72", "0.28", "0.09", "0.67"}},   {0.9, {"0.64", "0.36", "-0.05", "0.53"}},
+    {1.0, {"0.5", "0.5", "-0.29", "0.29"}},
+};
+const char* const kCoefficientNames[] = {"p(ab)a", "p(ab)b", "q(ab)a", "q(ab)b"};
+
+std::array<double, 4> Coefficients(double cosPhi) {
+    const double sqrt3 = std::sqrt(3.0);
+    const double degrees30 = std::numbers::pi / 6;
+    const double phi = std::acos(cosPhi);
+    return {
+        std::cos(phi - degrees30) / (sqrt3 * cosPhi), std::cos(phi + degrees30) / (sqrt3 * cosPhi),
+        std::sin(phi - degrees30) / (sqrt3 * cosPhi), std::sin(phi + degrees30) / (sqrt3 * cosPhi)};
+}
+
+// The table of the coefficients that split a phase-to-phase load onto its two phases shows the
+// handbook's values, each within 0.01 of its formula, and the note below it names every value
+// where the formula, rounded to two decimals, gives another one.
+TEST(ShippedPages, CoefficientTableShowsThePublishedValuesAndNamesEveryRoundingDifference) {
     const zelk::ExplanationPage page = Page("dxfhqd.RTF");
     const zelk::RtfTable* table = nullptr;
     for (const zelk::RtfBlock& block : page.Document.Blocks) {
@@ -98,24 +220,87 @@ TEST(ShippedPages, CoefficientTableAgreesWithItsFormulas) {
     ASSERT_NE(table, nullptr);
     EXPECT_TRUE(table->Borders);
     const std::vector<zelk::RtfCell>& header = table->Rows[0].Cells;
-    ASSERT_EQ(header.size(), 10u);
+    ASSERT_EQ(header.size(), std::size(kPublished) + 1);
     EXPECT_EQ(header[0].Text(), "cosφ");
-    const double sqrt3 = std::sqrt(3.0);
-    const double degrees30 = std::numbers::pi / 6;
+    std::string differences;
+    int count = 0;
     for (std::size_t column = 1; column < header.size(); ++column) {
-        const double cosPhi = std::stod(header[column].Text());
-        const double phi = std::acos(cosPhi);
-        const double expected[4] = {
-            std::cos(phi - degrees30) / (sqrt3 * cosPhi),
-            std::cos(phi + degrees30) / (sqrt3 * cosPhi),
-            std::sin(phi - degrees30) / (sqrt3 * cosPhi),
-            std::sin(phi + degrees30) / (sqrt3 * cosPhi),
-        };
+        const PublishedColumn& published = kPublished[column - 1];
+        EXPECT_EQ(header[column].Text(), CosText(published.CosPhi));
+        const std::array<double, 4> formula = Coefficients(published.CosPhi);
+        std::string names, values;
         for (std::size_t row = 1; row <= 4; ++row) {
-            EXPECT_EQ(table->Rows[row].Cells.at(column).Text(), TwoDecimals(expected[row - 1]))
-                << table->Rows[row].Cells[0].Text() << " at cosφ " << cosPhi;
+            const std::string value = published.Values[row - 1];
+            EXPECT_EQ(table->Rows[row].Cells.at(0).Text(), kCoefficientNames[row - 1]);
+            EXPECT_EQ(table->Rows[row].Cells.at(column).Text(), Signed(value))
+                << kCoefficientNames[row - 1] << " at cosφ " << published.CosPhi;
+            EXPECT_NEAR(std::stod(value), formula[row - 1], 0.0101);
+            const std::string rounded = Fixed(formula[row - 1]);
+            if (std::stod(rounded) != std::stod(value)) {
+                names += std::string(names.empty() ? "" : "、") + kCoefficientNames[row - 1];
+                values += (values.empty() ? "" : "、") + Signed(rounded);
+                ++count;
+            }
+        }
+        if (!names.empty()) {
+            differences += (differences.empty() ? "" : "；") + std::string("cosφ = ") +
+                           CosText(published.CosPhi) + "时" + names + "为" + values;
         }
     }
+    EXPECT_EQ(count, 10);
+    ExpectLines("dxfhqd.RTF", {"36个数值中有" + std::to_string(count) + "个与手册相差0.01：" +
+                               differences + "。"});
+}
+
+// Every example of the single-phase page, computed from its rules; the equivalent load entered
+// as one group gives, in the program's own calculation, the results the page states.
+TEST(ShippedPages, SinglePhaseExamplesAgreeWithTheirRules) {
+    const double sqrt3 = std::sqrt(3.0);
+    std::vector<std::string> lines = {
+        "24/200 = " + Num(24.0 / 200 * 100, 1) + "% < 15%",
+        "0.8 × 24 = " + Num(0.8 * 24) + " kW，为三相的" + Num(0.8 * 24 / 100 * 100, 1) +
+            "%，超过15%",
+        "Pd = 3 × 10 = " + Num(3 * 10.0) + " kW，作为一组输入：Ps = 30 kW，Kx = 0.8",
+        "Pd = √3 × 20 + (3 − √3) × 12 = " + Fixed(sqrt3 * 20) + " + " + Fixed((3 - sqrt3) * 12) +
+            " = " + Fixed(sqrt3 * 20 + (3 - sqrt3) * 12) + " kW",
+        "作为一组输入：Ps = " + Fixed(sqrt3 * 20 + (3 - sqrt3) * 12) + " kW，Kx = 1。",
+    };
+    // Example 4: welders between phases at cosφ 0.4, heaters on the phases; each load is its
+    // group's Kx·Pe before it is converted.
+    const double uv = 0.5 * 40, vw = 0.5 * 20, u0 = 0.8 * 10, v0 = 0.8 * 15, w0 = 0.8 * 10;
+    lines.push_back("PUV = 0.5 × 40 = " + Num(uv) + " kW，PVW = 0.5 × 20 = " + Num(vw) + " kW");
+    lines.push_back("PU0 = 0.8 × 10 = " + Num(u0) + " kW，PV0 = 0.8 × 15 = " + Num(v0) + " kW");
+    const PublishedColumn& at04 = kPublished[1];
+    ASSERT_EQ(at04.CosPhi, 0.4);
+    const double pa = std::stod(at04.Values[0]), pb = std::stod(at04.Values[1]);
+    const double qa = std::stod(at04.Values[2]), qb = std::stod(at04.Values[3]);
+    const std::string pbText = "(" + Signed(at04.Values[1]) + ")";
+    const double pu = pa * uv + u0, pv = pa * vw + pb * uv + v0, pw = pb * vw + w0;
+    const double qu = qa * uv, qv = qa * vw + qb * uv, qw = qb * vw;
+    lines.push_back(std::string(at04.Values[0]) + " × 20 + 8 = " + Num(pu) + "|" + at04.Values[2] +
+                    " × 20 = " + Num(qu) + "|");
+    lines.push_back(std::string(at04.Values[0]) + " × 10 + " + pbText + " × 20 + 12 = " + Num(pv) +
+                    "|" + at04.Values[2] + " × 10 + " + at04.Values[3] + " × 20 = " + Num(qv) +
+                    "|");
+    lines.push_back(pbText + " × 10 + 8 = " + Num(pw) + "|" + at04.Values[3] +
+                    " × 10 = " + Num(qw) + "|");
+    ASSERT_GT(pu, pv);
+    ASSERT_GT(pu, pw);
+    const double pd = 3 * pu, qd = 3 * qu;
+    lines.push_back("有功负荷最大的是U相");
+    lines.push_back("Pd = 3 × " + Num(pu) + " = " + Num(pd) + " kW，Qd = 3 × " + Num(qu) + " = " +
+                    Num(qd) + " kvar");
+    const std::string cosText = Fixed(pd / std::hypot(pd, qd), 3);
+    lines.push_back("= " + Num(pd) + " / " + Fixed(std::hypot(pd, qd)) + " = " + cosText);
+
+    LoadCalculation calc;
+    zelk::ReplaceGroups(calc, {{pd, 1.0, std::stod(cosText)}});
+    ASSERT_FALSE(calc.Calculate());
+    lines.push_back("Ps = " + Num(pd) + " kW，Kx = 1（各组的需用系数已计入），cosφ = " + cosText +
+                    "。程序算出Pjs = " + Fixed(calc.Groups[0]->Pjs) +
+                    " kW，Qjs = " + Fixed(calc.Groups[0]->Qjs) + " kvar。");
+    EXPECT_NEAR(calc.Groups[0]->Qjs, qd, 0.01 * qd) << "the power factor entered keeps Q";
+    ExpectLines("dxfhqd.RTF", lines);
 }
 
 // The help book as installed: the program's topic is there, every link leads to a topic, and
