@@ -398,6 +398,15 @@ private:
     // sub-boards' loads, and a group whose sub-board is missing keeps the loads it holds.
     ScheduleFault CalculateBoard(std::size_t b) {
         const Board& board = Boards[b];
+        const double u = LoadCalculation::VoltageValue(board.Ue);
+        if (!(u > 0) || !std::isfinite(u)) {
+            // Also for a board without groups, whose totals need the voltage all the same.
+            LoadCalculation calc;
+            calc.Ue = board.Ue;
+            return FaultOf(Kind::Calculation,
+                           BoardLabel(board) + "：" +
+                               CalculationFaultText(calc, {CalculationFault::Kind::Voltage, 0}));
+        }
         std::vector<EquipmentGroup> groups = board.Groups;
         for (std::size_t g = 0; g < groups.size(); ++g) {
             if (SourceOf[b][g])
@@ -424,7 +433,7 @@ private:
                 groups[g] = *calc.Groups[g];
             }
         }
-        BoardFigures figures(board, LoadCalculation::VoltageValue(board.Ue));
+        BoardFigures figures(board, u);
         Results[b] = figures.Of(groups);
         if (!AllFinite(Results[b])) {
             return FaultOf(Kind::Calculation,

@@ -318,6 +318,19 @@ TEST(LoadScheduleTree, FedGroupsTakeTheSubBoardsTotals) {
     EXPECT_TRUE(results.Notes.empty());
 }
 
+TEST(LoadScheduleTree, AnEmptySubBoardFeedsNoLoadWithAUsablePowerFactor) {
+    LoadSchedule schedule{
+        {MakeBoard("总", {FedBy("新箱"), Group(10, 1, 1)}), MakeBoard("新箱", {})}};
+    const zelk::ScheduleResults results = CalculateSchedule(schedule);
+    ASSERT_FALSE(results.Fault) << results.Fault.Message;
+    const EquipmentGroup& fed = schedule.Boards[0].Groups[0];
+    EXPECT_EQ(fed.Pjs, 0);
+    EXPECT_EQ(fed.Sjs, 0);
+    EXPECT_EQ(fed.CosPhi, 1);  // a reader of the stored set alone can calculate with it
+    EXPECT_EQ(results.Boards[1].CosPhi, 0);
+    EXPECT_DOUBLE_EQ(results.Boards[0].P, 10);
+}
+
 TEST(LoadScheduleTree, ASourceThatNamesNoBoardKeepsTheGroupsLoadsAndSaysSo) {
     EquipmentGroup orphan(30, 1, 0.8, 0, 30, 22.5, 37.5, 56.98);
     orphan.Source = "已删除";
@@ -381,6 +394,11 @@ Board WithTransformer(Board b, zelk::TransformerSettings t) {
     return b;
 }
 
+Board WithVoltage(Board b, const char* ue) {
+    b.Ue = ue;
+    return b;
+}
+
 zelk::TransformerSettings DataWithoutRating() {
     zelk::TransformerSettings t;
     t.LossesFromData = true;
@@ -435,6 +453,10 @@ INSTANTIATE_TEST_SUITE_P(
                     {{WithTransformer(MakeBoard("A", {Group(1, 1, 1)}), ThreeUnits())}},
                     ScheduleFaultKind::Settings,
                     "配电箱“A”的变压器台数为3，须为1或2，无法计算。"},
+        RefusedCase{"VoltageOfABoardWithoutGroups",
+                    {{MakeBoard("总", {FedBy("B")}), WithVoltage(MakeBoard("B", {}), "-1")}},
+                    ScheduleFaultKind::Calculation,
+                    "配电箱“B”：额定电压Ue“-1”不是大于0的数值，无法计算。"},
         RefusedCase{"SubBoardGroupFault",
                     {{MakeBoard("总", {FedBy("B")}), MakeBoard("B", {Group(1, 1, 1.5)})}},
                     ScheduleFaultKind::Calculation,
