@@ -181,7 +181,7 @@ private:
         r.TanPhi1 = r.P > 0 ? Round4(r.Q / r.P) : 0;
         r.TanPhi2 = Round4(std::sqrt(1 - c.TargetCosPhi * c.TargetCosPhi) / c.TargetCosPhi);
         r.QcRequired = std::max(0.0, RoundTo2(r.P * (r.TanPhi1 - r.TanPhi2)));
-        // A quotient such as 0.3/0.1 lands a little above the whole number it stands for.
+        // A quotient such as 2.1/0.3 lands a little above the whole number it stands for.
         const double steps = std::ceil(r.QcRequired / c.CapacitorStep - 1e-9);
         r.Qc = RoundTo2(std::max(0.0, steps) * c.CapacitorStep);
         r.QAfter = RoundTo2(r.Q - r.Qc);
@@ -237,7 +237,7 @@ private:
         }
         Notes.push_back(
             BoardLabel(B) + "的负荷" + FormatFixed2(r.SAfter) + " kVA超出标准系列：" +
-            ShowInteger(t.Units) + "台" + FormatFixed2(std::end(kStandardTransformerRatings)[-1]) +
+            ShowInteger(t.Units) + "台" + ShowDouble(std::end(kStandardTransformerRatings)[-1]) +
             " kVA的变压器负荷率也超过上限" + ShowDouble(t.LoadRateLimit) + "，没有选出变压器。");
     }
 

@@ -194,7 +194,9 @@ TEST(LoadScheduleTransformer, ALoadBeyondTheSeriesChoosesNoneAndSaysSo) {
     EXPECT_EQ(results.Boards[0].Sr, 0);
     EXPECT_FALSE(results.Boards[0].WithinLoadRateLimit);
     ASSERT_EQ(results.Notes.size(), 1u);
-    EXPECT_NE(results.Notes[0].find("没有选出变压器"), std::string::npos) << results.Notes[0];
+    EXPECT_EQ(results.Notes[0],
+              "配电箱“大负荷”的负荷3333.33 kVA超出标准系列：1台2500 "
+              "kVA的变压器负荷率也超过上限0.85，没有选出变压器。");
 }
 
 TEST(LoadScheduleCompensation, ABoardAboveItsTargetNeedsNoCapacitors) {
