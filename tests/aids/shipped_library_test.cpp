@@ -7,6 +7,7 @@
 
 #include "aids/factor_library.h"
 #include "explain/help_book.h"
+#include "tests/support/html_table.h"
 
 namespace {
 
@@ -101,24 +102,6 @@ TEST(ShippedLibrary, HoldsThePublishedRowsAndTheWeldersRow) {
         EXPECT_EQ(library.Entries[i], expected[i]) << "row " << i + 1 << ": " << expected[i].Name;
 }
 
-// The texts of the cells of a table's rows in some markup, header rows (<th>) left out.
-std::vector<std::vector<std::string>> TableRows(const std::string& html) {
-    std::vector<std::vector<std::string>> rows;
-    for (std::size_t row = html.find("<tr>"); row != std::string::npos;
-         row = html.find("<tr>", row + 1)) {
-        const std::size_t rowEnd = html.find("</tr>", row);
-        std::vector<std::string> cells;
-        for (std::size_t cell = html.find("<td>", row); cell < rowEnd;
-             cell = html.find("<td>", cell + 1)) {
-            const std::size_t cellEnd = html.find("</td>", cell);
-            cells.push_back(zelk::MarkupText(html.substr(cell + 4, cellEnd - cell - 4)));
-        }
-        if (!cells.empty())
-            rows.push_back(cells);
-    }
-    return rows;
-}
-
 // A library text as the help prints it: full-width brackets, a range with a wave dash.
 std::string AsPrinted(std::string text) {
     for (const auto& [from, to] :
@@ -138,7 +121,7 @@ TEST(ShippedLibrary, IsTheTableOfTheHelp) {
     ASSERT_FALSE(help.Error);
     const zelk::HelpTopic* topic = help.Book.Find(916);
     ASSERT_NE(topic, nullptr);
-    const std::vector<std::vector<std::string>> rows = TableRows(topic->Html);
+    const std::vector<std::vector<std::string>> rows = zelk::test::HtmlTableRows(topic->Html);
     ASSERT_EQ(rows.size(), library.Entries.size());
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const zelk::FactorEntry& entry = library.Entries[i];

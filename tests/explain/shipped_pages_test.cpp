@@ -9,13 +9,16 @@
 #include <string>
 #include <variant>
 
+#include "aids/capacity_conversion.h"
 #include "calc/load_calculation.h"
 #include "explain/help_book.h"
 #include "explain/page_file.h"
 #include "explain/rtf_reader.h"
+#include "lists/calc_command.h"
 #include "lists/equipment_list.h"
 #include "res/dialog_template.h"
 #include "res/resource_ids.h"
+#include "tests/support/html_table.h"
 
 namespace {
 
@@ -347,6 +350,87 @@ TEST(ShippedHelpBook, ProgramTopicNamesEveryControlOfTheMainDialog) {
             text.replace(lt, 1, "&lt;");
         EXPECT_NE(topic->Html.find(text), std::string::npos) << text;
     }
+}
+
+zelk::HelpBook ShippedHelp() {
+    return zelk::ReadHelpBook(kSuite + "/Hlp/Olx30.Hlp").Book;
+}
+
+std::string TopicText(const zelk::HelpBook& book, int number) {
+    const zelk::HelpTopic* topic = book.Find(number);
+    return topic != nullptr ? zelk::MarkupText(topic->Html) : "";
+}
+
+void ExpectInTopic(const zelk::HelpBook& book, int number, const std::vector<std::string>& texts) {
+    const std::string text = TopicText(book, number);
+    for (const std::string& expected : texts)
+        EXPECT_NE(text.find(expected), std::string::npos) << "topic " << number << ": " << expected;
+}
+
+// The worked example of the formulas' topic is what the program calculates: its table, the steps
+// of group 1, the current of group 2 from the unrounded Sjs, and the totals.
+TEST(ShippedHelpBook, WorkedExampleIsTheProgramsCalculation) {
+    LoadCalculation calc;
+    zelk::ReplaceGroups(calc, {{100, 0.8, 0.8}, {50, 0.7, 0.85}});
+    calc.Kt = 0.9;
+    calc.Ue = zelk::kVoltageThreePhase;
+    calc.PhaseFromVoltage(calc.Ue);
+    ASSERT_FALSE(calc.Calculate());
+    const EquipmentGroup& one = *calc.Groups[0];
+    const EquipmentGroup& two = *calc.Groups[1];
+    const ReportTotals totals = calc.Totals();
+    const zelk::HelpBook book = ShippedHelp();
+    const zelk::HelpTopic* topic = book.Find(907);
+    ASSERT_NE(topic, nullptr);
+    const auto row = [](const std::string& name, const std::string& ps, const std::string& kx,
+                        const std::string& cos, double p, double q, double s, double i) {
+        return std::vector<std::string>{name, ps, kx, cos, Fixed(p), Fixed(q), Fixed(s), Fixed(i)};
+    };
+    EXPECT_EQ(zelk::test::HtmlTableRows(topic->Html),
+              (std::vector<std::vector<std::string>>{
+                  row("1", "100", "0.8", "0.8", one.Pjs, one.Qjs, one.Sjs, one.Ijs),
+                  row("2", "50", "0.7", "0.85", two.Pjs, two.Qjs, two.Sjs, two.Ijs),
+                  {"总计（Kt = 0.9）", Fixed(totals.Capacity), "---", "---", Fixed(totals.P),
+                   Fixed(totals.Q), Fixed(totals.S), Fixed(totals.I)}}));
+
+    const double sqrt3 = std::sqrt(3.0);
+    const double sjs2 = 35 / 0.85;  // unrounded
+    const double fromRounded = two.Sjs / (sqrt3 * 0.38);
+    EXPECT_NE(Fixed(fromRounded), Fixed(two.Ijs)) << "the example shows why it matters";
+    ExpectInTopic(
+        book, 907,
+        {"Pjs = 0.8 × 100 = " + Num(one.Pjs) + " kW，Qjs = 80 × " + Num(0.6 / 0.8) + " = " +
+             Num(one.Qjs) + " kvar，Sjs = 80 / 0.8 = " + Num(one.Sjs) +
+             " kVA，Ijs = 100 / (√3 × 0.38) = " + Fixed(one.Ijs) + " A",
+         "第 2 组 Sjs = 35 / 0.85 = " + Fixed(sjs2, 3) + " kVA，显示为 " + Fixed(two.Sjs) +
+             "；Ijs = " + Fixed(sjs2, 3) + " / (√3 × 0.38) = " + Fixed(two.Ijs) + " A（若用 " +
+             Fixed(two.Sjs) + " 算，得 " + Fixed(fromRounded) + " A）",
+         "P = 0.9 × (80 + 35) = " + Num(totals.P) + " kW，Q = 0.9 × (60 + 21.69) = " +
+             Num(totals.Q, 3) + " kvar，S = √(" + Num(totals.P) + "² + " + Num(totals.Q, 3) +
+             "²) = " + Fixed(totals.S) + " kVA，I = S / (√3 × 0.38) = " + Fixed(totals.I) + " A"});
+}
+
+// The capacity topic's examples are what the conversion gives.
+TEST(ShippedHelpBook, CapacityExamplesAreTheConversionsResults) {
+    const std::string welders = zelk::kWeldingGroup;
+    const std::string cranes = "吊车电动机组";
+    ExpectInTopic(
+        ShippedHelp(), 908,
+        {"Ps = 30 × 0.5 × √0.6 = " + Num(zelk::ConvertedCapacity(welders, 0.6, 30, 1, 0.5)) + " kW",
+         "Ps = 40 × √1.6 = " + Num(zelk::ConvertedCapacity(cranes, 0.4, 40, 0.25, 1)) + " kW",
+         "ε = 1 时 Ps = 40 × √0.4 = " + Num(zelk::ConvertedCapacity(cranes, 0.4, 40, 1, 1)) + " kW",
+         "《工业与民用供配电设计手册》（第四版）"});
+    EXPECT_EQ(zelk::DefaultTargetEpsilon(cranes), 0.25);
+    EXPECT_EQ(zelk::DefaultTargetEpsilon(welders), 1.0);
+}
+
+// The command line's topic states the defaults and limits the program has.
+TEST(ShippedHelpBook, CommandLineTopicStatesTheProgramsDefaultsAndLimits) {
+    const zelk::CalcOptions defaults;
+    ExpectInTopic(ShippedHelp(), 915,
+                  {"默认 " + defaults.Voltage + "。", "默认 " + Num(defaults.Kt) + "。",
+                   "最多 " + std::to_string(zelk::kMaxGroupCount) + " 行",
+                   "不超过 " + std::to_string(zelk::kMaxListFileBytes >> 20) + " MB"});
 }
 
 }  // namespace
