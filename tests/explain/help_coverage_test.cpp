@@ -10,6 +10,7 @@
 
 #include "explain/help_book.h"
 #include "lists/calc_command.h"
+#include "lists/equipment_list.h"
 #include "res/dialog_template.h"
 #include "res/menu.h"
 
@@ -153,7 +154,7 @@ std::vector<Place> MenuPlaces() {
     return places;
 }
 
-// The commands and options that `zelk --help` lists.
+// The commands and options that `zelk --help` lists, and the columns of the lists it writes.
 Place CommandLinePlace() {
     Place place{"the command line (zelk --help)", {}, kCommandLineTopic};
     const std::string usage = zelk::HelpText();
@@ -161,6 +162,8 @@ Place CommandLinePlace() {
     for (std::sregex_iterator it(usage.begin(), usage.end(), kOption), end; it != end; ++it)
         AddText(place, (*it)[2].str());
     AddText(place, "zelk calc");
+    for (const char* column : zelk::kLoadTableHeader)  // the columns of the lists it writes
+        AddText(place, column);
     return place;
 }
 
