@@ -272,7 +272,8 @@ TEST(ShippedPages, SinglePhaseExamplesAgreeWithTheirRules) {
     // group's Kx·Pe before it is converted.
     const double uv = 0.5 * 40, vw = 0.5 * 20, u0 = 0.8 * 10, v0 = 0.8 * 15, w0 = 0.8 * 10;
     lines.push_back("PUV = 0.5 × 40 = " + Num(uv) + " kW，PVW = 0.5 × 20 = " + Num(vw) + " kW");
-    lines.push_back("PU0 = 0.8 × 10 = " + Num(u0) + " kW，PV0 = 0.8 × 15 = " + Num(v0) + " kW");
+    lines.push_back("PU0 = 0.8 × 10 = " + Num(u0) + " kW，PV0 = 0.8 × 15 = " + Num(v0) +
+                    " kW，PW0 = 0.8 × 10 = " + Num(w0) + " kW");
     const PublishedColumn& at04 = kPublished[1];
     ASSERT_EQ(at04.CosPhi, 0.4);
     const double pa = std::stod(at04.Values[0]), pb = std::stod(at04.Values[1]);
