@@ -269,8 +269,10 @@ public:
             out.Fault = std::move(f);
             return out;
         }
+        // Group by group, so that the groups stay where they are: a window's references to them
+        // hold across a calculation.
         for (std::size_t b = 0; b < Boards.size(); ++b)
-            Boards[b].Groups = std::move(Calculated[b]);
+            std::move(Calculated[b].begin(), Calculated[b].end(), Boards[b].Groups.begin());
         out.Boards = std::move(Results);
         out.Notes = std::move(Notes);
         return out;

@@ -9,7 +9,8 @@
 // - CalculateSchedule(schedule) checks the settings and the tree, calculates every board from the
 //   bottom up, stores each group's two-decimal results into the group (a fed group gets the
 //   sub-board's totals as Pjs/Qjs/Sjs/Ijs, Ps = Pjs, Kx = 1 and the resulting cosφ) and returns
-//   one BoardResults per board in the schedule's order. On a fault nothing in the schedule changes
+//   one BoardResults per board in the schedule's order. Groups are changed in place: references
+//   to boards and groups stay valid. On a fault nothing in the schedule changes
 //   and the fault's Message is the sentence to show; Notes are sentences to show beside results.
 // - Every figure of BoardResults is rounded as it is shown (see its members) and worked out from
 //   the rounded figures before it, so that a hand check on a printed schedule agrees. Reports print
