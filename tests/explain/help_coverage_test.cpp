@@ -48,7 +48,8 @@ bool NeedsNoDescription(const std::string& text) {
     return text.empty() || kUnits.count(text) > 0 || text.find("X组") != std::string::npos;
 }
 
-// The name of a key with its modifiers, as the help writes it ("Ctrl+P", "Page Down").
+// The name of a key with its modifiers, as the menus write shortcuts ("Ctrl+P", "Alt+Up", "Del");
+// the help may spell it out ("Delete" names "Del" too).
 std::string KeyName(int key, std::uint32_t modifiers) {
     std::string name;
     if (modifiers & zelk::res::kControl)
@@ -61,8 +62,8 @@ std::string KeyName(int key, std::uint32_t modifiers) {
     static const std::vector<std::pair<int, const char*>> kNames = {
         {zelk::res::kKeyEscape, "Esc"},
         {zelk::res::kKeyBackspace, "Backspace"},
-        {zelk::res::kKeyInsert, "Insert"},
-        {zelk::res::kKeyDelete, "Delete"},
+        {zelk::res::kKeyInsert, "Ins"},
+        {zelk::res::kKeyDelete, "Del"},
         {zelk::res::kKeyPageUp, "Page Up"},
         {zelk::res::kKeyPageDown, "Page Down"},
         {0x01000001, "Tab"},
@@ -70,10 +71,10 @@ std::string KeyName(int key, std::uint32_t modifiers) {
         {0x01000005, "Enter"},
         {0x01000010, "Home"},
         {0x01000011, "End"},
-        {0x01000012, "←"},
-        {0x01000013, "↑"},
-        {0x01000014, "→"},
-        {0x01000015, "↓"},
+        {0x01000012, "Left"},
+        {0x01000013, "Up"},
+        {0x01000014, "Right"},
+        {0x01000015, "Down"},
     };
     for (const auto& [code, keyName] : kNames) {
         if (code == key)
