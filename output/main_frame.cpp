@@ -129,7 +129,7 @@ void CMainFrame::ShowReport() {
     emit ReportShown();
     if (preview_ != nullptr && stack_->currentWidget() == preview_)
         preview_->Refresh();
-    view_->viewport()->update();
+    view_->ResultsChanged();
     showMaximized();
     raise();
     activateWindow();

@@ -10,6 +10,9 @@
 #include <QWheelEvent>
 
 #include "calc/load_calculation.h"
+#include "output/report_accessible.h"
+#include "output/report_geometry.h"
+#include "output/report_pages.h"
 #include "output/report_painter.h"
 
 namespace {
@@ -42,14 +45,72 @@ double ScaledPosition(double position, int sheet, int newSheet, int slotCount) {
     return start + within * newSheet / std::max(sheet, 1);
 }
 
+// The preview: the rows whose text shows on the pages shown.
+class PreviewTableAccessible : public zelk::ReportTableAccessible {
+public:
+    explicit PreviewTableAccessible(CPreviewPages* pages)
+        : zelk::ReportTableAccessible(pages, pages->Calculation()), pages_(pages) {}
+
+protected:
+    zelk::report::RowSpan Rows() const override {
+        int first = -1;
+        int end = -1;
+        for (int page = pages_->FirstShownPage(); page <= pages_->LastShownPage(); ++page) {
+            const zelk::report::RowSpan rows = RowsOn(page);
+            if (rows.Count == 0)
+                continue;
+            first = first < 0 ? rows.First : std::min(first, rows.First);
+            end = std::max(end, rows.First + rows.Count);
+        }
+        first = std::max(first, zelk::report::kHeadingRowCount);
+        return end <= first ? zelk::report::RowSpan{first, 0}
+                            : zelk::report::RowSpan{first, end - first};
+    }
+    QRect CellOnScreen(int drawingRow, int column) const override {
+        for (int page = pages_->FirstShownPage(); page <= pages_->LastShownPage(); ++page) {
+            const zelk::report::RowSpan rows = RowsOn(page);
+            if (drawingRow < rows.First || drawingRow >= rows.First + rows.Count)
+                continue;
+            const QPrinter& printer = pages_->Printer();
+            const zelk::report::PageBand band = zelk::report::BandOfPage(page, printer.height());
+            const QRectF cell = zelk::ReportCellRect(
+                printer, QPointF(0, static_cast<double>(band.OriginY)), drawingRow, column);
+            const QRect onScreen = pages_->PrintableToViewport(page, cell);
+            QWidget* port = pages_->viewport();
+            if ((onScreen & port->rect()).isEmpty())
+                return {};
+            return QRect(port->mapToGlobal(onScreen.topLeft()), onScreen.size());
+        }
+        return {};
+    }
+
+private:
+    zelk::report::RowSpan RowsOn(int page) const {
+        if (page < 1 || page > pages_->PageCount())
+            return {};
+        return zelk::ReportRowsOnPage(pages_->Printer(), pages_->Calculation(), page);
+    }
+
+    CPreviewPages* pages_;
+};
+
+QAccessibleInterface* PreviewAccessible(const QString& className, QObject* object) {
+    if (className == QLatin1String("CPreviewPages"))
+        return new PreviewTableAccessible(static_cast<CPreviewPages*>(object));
+    return nullptr;
+}
+
 }  // namespace
 
 CPreviewPages::CPreviewPages(QPrinter* printer, const LoadCalculation& calc, QWidget* parent)
     : QAbstractScrollArea(parent), printer_(printer), calc_(calc) {
+    zelk::MakeReportAccessible(this, &PreviewAccessible);
     setObjectName(QStringLiteral("PreviewPages"));
     setAccessibleName(QStringLiteral("打印预览"));
     setFocusPolicy(Qt::StrongFocus);
     setFrameShape(QFrame::NoFrame);
+    connect(this, &CPreviewPages::ShownPagesChanged, this,
+            [this] { zelk::NotifyReportRowsChanged(this); });
 }
 
 void CPreviewPages::Refresh() {
@@ -216,6 +277,16 @@ QRect CPreviewPages::SheetRect(int page) const {
         }
     }
     return {};
+}
+
+QRect CPreviewPages::PrintableToViewport(int page, const QRectF& printable) const {
+    const QRect sheet = SheetRect(page);
+    if (sheet.isEmpty())
+        return {};
+    const double scale = Scale();
+    const QPointF topLeft =
+        QPointF(sheet.topLeft()) + (printable_.topLeft() + printable.topLeft()) * scale;
+    return QRectF(topLeft, printable.size() * scale).toAlignedRect();
 }
 
 void CPreviewPages::UpdateScrollBars() {

@@ -50,6 +50,11 @@ public:
     double Scale() const;
     // The sheet of `page` in the viewport's coordinates; empty when the page is not shown.
     QRect SheetRect(int page) const;
+    // A rectangle of `page`'s printable area in printer pixels, in the viewport's coordinates.
+    QRect PrintableToViewport(int page, const QRectF& printable) const;
+
+    const QPrinter& Printer() const { return *printer_; }
+    const LoadCalculation& Calculation() const { return calc_; }
 
 signals:
     // The current page, the number of pages or the one/two-page view changed.

@@ -1,6 +1,7 @@
 #include "output/report_pages.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "output/report_geometry.h"
 
@@ -35,6 +36,23 @@ PageCountResult CountPages(int groupCount, int dpiY, int printableHeight) {
     const long long depth = (DrawingDepth(groupCount) * dpiY + 99) / 100;
     const long long pages = std::max((depth + band - 1) / band, 1LL);
     return {static_cast<int>(std::min<long long>(pages, kMaxPageCount)), PagesFault::None};
+}
+
+RowSpan RowsShownOnPage(int groupCount, int dpiY, int printableHeight, int page) {
+    const long long band = BandHeight(printableHeight);
+    if (band <= 0 || dpiY <= 0 || page < 1)
+        return {};
+    // The band's top and bottom in hundredths of an inch below the drawing's origin.
+    const double top = static_cast<double>(band) * (page - 1) * 100 / dpiY;
+    const double bottom = static_cast<double>(band) * page * 100 / dpiY;
+    // Row r's line of text lies from lineTop(r) to lineTop(r) + kFontHeight below the origin.
+    const double firstLineTop = -kFrameTop + (kRowHeight - kFontHeight) / 2.0;
+    const double rowsAbove = (top - kFontHeight - firstLineTop) / kRowHeight;
+    const double rowsToBottom = (bottom - firstLineTop) / kRowHeight;
+    const int rowCount = std::max(groupCount, 0) + kHeadingRowCount + 1;
+    const int first = std::max(0, static_cast<int>(std::floor(rowsAbove)) + 1);
+    const int last = std::min(rowCount - 1, static_cast<int>(std::ceil(rowsToBottom)) - 1);
+    return last < first ? RowSpan{first, 0} : RowSpan{first, last - first + 1};
 }
 
 std::vector<int> PrintSequence(int first, int last, int count, int copies, bool collate) {

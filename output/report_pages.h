@@ -42,6 +42,18 @@ struct PageCountResult {
 // hundredths of an inch is `dpiY` device pixels per inch. A count past kMaxPageCount is cut to it.
 PageCountResult CountPages(int groupCount, int dpiY, int printableHeight);
 
+// Consecutive rows of the drawing: `Count` rows from row `First` (0: the first heading row).
+struct RowSpan {
+    int First = 0;
+    int Count = 0;
+    friend bool operator==(const RowSpan&, const RowSpan&) = default;
+};
+
+// The rows whose text shows on page `page` (from 1) of the drawing of `groupCount` groups: those
+// whose line of text (the font's height about the row's middle) meets the page's band. A row that
+// the band's edge cuts through its text shows on both pages.
+RowSpan RowsShownOnPage(int groupCount, int dpiY, int printableHeight, int page);
+
 // The pages of a print job in print order: `first` to `last`, cut to 1 … `count`, `copies` times
 // over; collated copies come whole one after the other, uncollated ones repeat each page.
 std::vector<int> PrintSequence(int first, int last, int count, int copies, bool collate);

@@ -81,6 +81,10 @@ struct TextBand {
         const double baseline = lineTop + metrics.ascent();
         return baseline + ink.top() - 1 < Bottom && baseline + ink.bottom() + 1 > Top;
     }
+    // The same for a text centred in `box` as drawText centres it.
+    bool HoldsCellInk(const QFontMetricsF& metrics, const QRectF& box, const QString& text) const {
+        return HoldsInk(metrics, box.top() + (box.height() - metrics.height()) / 2, text);
+    }
 };
 
 void DrawTitle(QPainter& painter, const ReportMapping& m, const report::ReportFrame& frame,
@@ -103,9 +107,7 @@ void DrawCells(QPainter& painter, const ReportMapping& m, const LoadCalculation&
     for (const report::Cell& cell : report::CellsMeeting(calc, frame, top, bottom)) {
         const QRectF box = m.Map(cell.Box);
         const QString text = QString::fromStdString(cell.Text);
-        // Where drawText puts the line of a vertically centred text.
-        const double lineTop = box.top() + (box.height() - metrics.height()) / 2;
-        if (band.HoldsInk(metrics, lineTop, text))
+        if (band.HoldsCellInk(metrics, box, text))
             painter.drawText(box, Qt::AlignCenter | Qt::TextSingleLine, text);
     }
 }
@@ -151,6 +153,10 @@ void DrawReport(QPainter& painter, const LoadCalculation& calc, QPointF origin,
     DrawReportAs(painter, *painter.device(), calc, origin, exposed, font);
 }
 
+QRectF ReportCellRect(const QPaintDevice& device, QPointF origin, int row, int column) {
+    return MappingFor(device, origin, QRectF()).Map(report::CellBox(row, column));
+}
+
 QSizeF ReportSize(const QPaintDevice& device, int groupCount) {
     const report::ReportFrame frame = report::LayOutReport(groupCount);
     return QSizeF(frame.Width * device.logicalDpiX() / 100.0,
@@ -161,6 +167,38 @@ int ReportPageCount(const QPaintDevice& device, int groupCount) {
     const report::PageCountResult count =
         report::CountPages(groupCount, device.logicalDpiY(), device.height());
     return count.Ok() ? count.Pages : 0;
+}
+
+report::RowSpan ReportRowsOnPage(const QPaintDevice& pageDevice, const LoadCalculation& calc,
+                                 int page, const QFont& font) {
+    // The rows whose line of text meets the band; of those at its edges, some may have no ink
+    // on the page.
+    report::RowSpan rows = report::RowsShownOnPage(
+        static_cast<int>(calc.Groups.size()), pageDevice.logicalDpiY(), pageDevice.height(), page);
+    const report::PageBand band = report::BandOfPage(page, pageDevice.height());
+    const TextBand shown{static_cast<double>(band.ClipTop), static_cast<double>(band.ClipBottom)};
+    const ReportMapping m =
+        MappingFor(pageDevice, QPointF(0, static_cast<double>(band.OriginY)), QRectF());
+    const QFontMetricsF metrics(font, &pageDevice);
+    const int totalsRow = static_cast<int>(calc.Groups.size()) + report::kHeadingRowCount;
+    const auto inked = [&](int row) {
+        // The totals go over every group: worked out only for their own row.
+        const ReportTotals totals = row == totalsRow ? calc.Totals() : ReportTotals{};
+        const auto texts = report::RowTexts(calc, totals, row);
+        for (int column = 0; column < report::kColumnCount; ++column) {
+            if (shown.HoldsCellInk(metrics, m.Map(report::CellBox(row, column)),
+                                   QString::fromStdString(texts[column])))
+                return true;
+        }
+        return false;
+    };
+    while (rows.Count > 0 && !inked(rows.First)) {
+        ++rows.First;
+        --rows.Count;
+    }
+    while (rows.Count > 0 && !inked(rows.First + rows.Count - 1))
+        --rows.Count;
+    return rows;
 }
 
 void DrawReportPage(QPainter& painter, const LoadCalculation& calc, int page, const QFont& font) {

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include "calc/load_calculation.h"
+#include "output/report_pages.h"
 
 class QPaintDevice;
 class QPainter;
@@ -26,12 +27,21 @@ QFont ReportFont();
 void DrawReport(QPainter& painter, const LoadCalculation& calc, QPointF origin,
                 const QRectF& exposed, const QFont& font = ReportFont());
 
+// The box of the cell in row `row` and column `column` (report_geometry.h) in device pixels of
+// `device`, with the drawing's origin at `origin`.
+QRectF ReportCellRect(const QPaintDevice& device, QPointF origin, int row, int column);
+
 // The drawing's size in device pixels of `device`, margins included.
 QSizeF ReportSize(const QPaintDevice& device, int groupCount);
 
 // Pages of the report on `device` (a printer or PDF writer): 0 when its printable area is too
 // low to hold a band.
 int ReportPageCount(const QPaintDevice& device, int groupCount);
+
+// The rows (report_geometry.h) of which some text shows on page `page` of `pageDevice`, as the
+// page routine draws them: the rows a search in the page's text finds.
+report::RowSpan ReportRowsOnPage(const QPaintDevice& pageDevice, const LoadCalculation& calc,
+                                 int page, const QFont& font = ReportFont());
 
 // Draws page `page` (from 1) on the painter's device: the page's band of the drawing only.
 void DrawReportPage(QPainter& painter, const LoadCalculation& calc, int page,

@@ -5,11 +5,47 @@
 #include <QScrollBar>
 
 #include "calc/load_calculation.h"
+#include "output/report_accessible.h"
 #include "output/report_geometry.h"
 #include "output/report_painter.h"
 
+namespace {
+
+// The print window's view: every row, where the view has scrolled it.
+class ViewTableAccessible : public zelk::ReportTableAccessible {
+public:
+    explicit ViewTableAccessible(CZelkView* view)
+        : zelk::ReportTableAccessible(view, view->Calculation()), view_(view) {}
+
+protected:
+    zelk::report::RowSpan Rows() const override {
+        const int groups = static_cast<int>(view_->Calculation().Groups.size());
+        return {zelk::report::kHeadingRowCount, groups + 1};
+    }
+    QRect CellOnScreen(int drawingRow, int column) const override {
+        QWidget* port = view_->viewport();
+        const QPointF origin(-view_->horizontalScrollBar()->value(),
+                             -view_->verticalScrollBar()->value());
+        const QRect cell = zelk::ReportCellRect(*port, origin, drawingRow, column).toAlignedRect();
+        const QRect shown = cell & port->rect();
+        return shown.isEmpty() ? QRect() : QRect(port->mapToGlobal(cell.topLeft()), cell.size());
+    }
+
+private:
+    CZelkView* view_;
+};
+
+QAccessibleInterface* ViewAccessible(const QString& className, QObject* object) {
+    if (className == QLatin1String("CZelkView"))
+        return new ViewTableAccessible(static_cast<CZelkView*>(object));
+    return nullptr;
+}
+
+}  // namespace
+
 CZelkView::CZelkView(const LoadCalculation& calc, QWidget* parent)
     : QAbstractScrollArea(parent), calc_(calc) {
+    zelk::MakeReportAccessible(this, &ViewAccessible);
     setObjectName(QStringLiteral("CZelkView"));
     setAccessibleName(QString::fromUtf8(zelk::report::kTitle).chopped(1));
     setFocusPolicy(Qt::StrongFocus);
@@ -17,6 +53,11 @@ CZelkView::CZelkView(const LoadCalculation& calc, QWidget* parent)
     QPalette palette = viewport()->palette();
     palette.setColor(QPalette::Window, Qt::white);
     viewport()->setPalette(palette);
+}
+
+void CZelkView::ResultsChanged() {
+    viewport()->update();
+    zelk::NotifyReportRowsChanged(this);
 }
 
 void CZelkView::OnDraw(QPainter& painter, QPointF origin, const QRectF& exposed) {

@@ -16,6 +16,8 @@ public:
     explicit CZelkView(const LoadCalculation& calc, QWidget* parent = nullptr);
 
     const LoadCalculation& Calculation() const { return calc_; }
+    // Shows the calculation's current results, and tells a screen reader that the rows changed.
+    void ResultsChanged();
 
     // Draws the report in `painter` with the drawing's origin at `origin` (device pixels); only
     // the rows meeting `exposed` are drawn.

@@ -111,4 +111,32 @@ INSTANTIATE_TEST_SUITE_P(
                       SequenceCase{"NoPages", 1, 0, 0, 1, false, {}}),
     [](const auto& info) { return std::string(info.param.Name); });
 
+// At 100 dpi a device pixel is a hundredth of an inch: row r lies 50 + 20 r to 70 + 20 r below the
+// origin, its line of text 54 + 20 r to 66 + 20 r. 20 groups make rows 0 to 22.
+struct ShownRowsCase {
+    const char* Name;
+    int PrintableHeight, Page;
+    RowSpan Rows;
+};
+
+class RowsShownOn : public ::testing::TestWithParam<ShownRowsCase> {};
+
+TEST_P(RowsShownOn, APageAreTheRowsWhoseTextMeetsItsBand) {
+    const ShownRowsCase& c = GetParam();
+    EXPECT_EQ(RowsShownOnPage(20, 100, c.PrintableHeight, c.Page), c.Rows);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pages, RowsShownOn,
+    ::testing::Values(
+        // Bands of 200: the edge at 200 cuts row 7 through its text, 194 to 206.
+        ShownRowsCase{"TheFirstPageFromTheHeadings", 600, 1, {0, 8}},
+        ShownRowsCase{"ARowCutThroughItsTextIsOnBothPages", 600, 2, {7, 11}},
+        ShownRowsCase{"TheLastPageEndsWithTheTotals", 600, 3, {17, 6}},
+        // Bands of 192: the edge cuts row 7 above its text.
+        ShownRowsCase{"ARowCutAboveItsTextIsNotOnThePageAbove", 592, 1, {0, 7}},
+        ShownRowsCase{"ARowCutAboveItsTextIsOnThePageBelow", 592, 2, {7, 10}},
+        ShownRowsCase{"NoBandNoRows", 400, 1, {0, 0}}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
 }  // namespace
