@@ -38,9 +38,12 @@ bool ImportEquipmentListFile(LoadCalcForm& form, const QString& path, QWidget* o
                     MessageIcon::Warning);
         return false;
     }
-    const QString question = QStringLiteral("导入的%1组设备将替换现有的%2组设备，是否继续?")
-                                 .arg(list.Rows.size())
-                                 .arg(form.Calculation().Groups.size());
+    QString question = QStringLiteral("导入的%1组设备将替换现有的%2组设备，是否继续?")
+                           .arg(list.Rows.size())
+                           .arg(form.Calculation().Groups.size());
+    // What the user must know of the list is told once, before the groups are replaced.
+    if (!list.Notice.empty())
+        question = QString::fromStdString(list.Notice) + QStringLiteral("\n\n") + question;
     if (ShowMessage(owner, question, MessageButtons::YesNo, MessageIcon::Question) != kIdYes)
         return false;
     ReplaceGroups(form.Calculation(), list.Rows);

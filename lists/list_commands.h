@@ -14,7 +14,8 @@ namespace zelk {
 // were replaced.
 bool ImportEquipmentList(LoadCalcForm& form, QWidget* owner);
 // Reads the list at `path`. A list that cannot be read is named in a message and nothing
-// changes; else, after the question whether to replace the groups, and only on Yes, the list's
+// changes; else, after the question whether to replace the groups (which begins with what the
+// list's notice has to tell), and only on Yes, the list's
 // rows become the dialog's groups (with zero results until the next 计算) and group 1 is shown.
 bool ImportEquipmentListFile(LoadCalcForm& form, const QString& path, QWidget* owner);
 

@@ -82,6 +82,22 @@ TEST_F(ListCommands, ImportAsksThenReplacesTheGroupsAndShowsTheFirst) {
     EXPECT_EQ(dlg_->Groups[2]->Ijs, 54.7);
 }
 
+// A count beside Ps alone leaves Ps as the group's total; the question says so, and the count
+// goes with the group.
+TEST_F(ListCommands, ACountBesidePsIsToldInTheQuestionAndKept) {
+    const QString list =
+        Path("list.txt", "设备名称\t台数\tPs\tKx\tcosφ\n照明\t12\t2.4\t0.9\t0.9\n");
+    EXPECT_TRUE(Import(list, kYes));
+    ASSERT_EQ(shown_.size(), 1);
+    EXPECT_TRUE(shown_[0].startsWith(QStringLiteral("设备表有“台数”列而没有“单台功率”列")))
+        << shown_[0].toStdString();
+    EXPECT_TRUE(shown_[0].endsWith(QStringLiteral("导入的1组设备将替换现有的2组设备，是否继续?")));
+    ASSERT_EQ(dlg_->Groups.size(), 1u);
+    EXPECT_EQ(Text(kPsEdit), "2.4");
+    EXPECT_EQ(dlg_->Groups[0]->Count, 12);
+    EXPECT_EQ(dlg_->Groups[0]->Name, "照明");
+}
+
 TEST_F(ListCommands, AnsweringNoChangesNothing) {
     EXPECT_FALSE(Import(Path("list.csv", "Ps,Kx,cosφ\n1,1,1\n"), kNo));
     EXPECT_EQ(shown_.size(), 1);
