@@ -1,11 +1,13 @@
 #include "lists/load_table_xlsx.h"
 
 #include <cerrno>
+#include <cmath>
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <stdlib.h>
 #include <string>
+#include <vector>
 #include <xlsxwriter.h>
 
 #include "lists/equipment_list.h"
@@ -27,17 +29,25 @@ constexpr lxw_col_t kPsColumn = 1;
 constexpr lxw_col_t kKtColumn = 2;  // the Kx column holds Kt in the totals row
 constexpr lxw_col_t kPjsColumn = 5;
 
+constexpr double kNumberWidth = 8;  // 序号, in characters
+constexpr double kValueWidth = 15;
+// The spreadsheets' paper codes.
+constexpr uint8_t kPaperA3 = 8;
+constexpr uint8_t kPaperA4 = 9;
+
 struct WorkbookCloser {
     void operator()(lxw_workbook* workbook) const { workbook_close(workbook); }
 };
 
-// A folder of our own for the workbook file, removed with it.
+// A folder of our own for the workbook file and the library's temporary files, removed with
+// them. It is made beside the table, where the table's own file is written too, so that the
+// table depends on no temporary folder of the system (TMPDIR may name one that is gone).
 class ScratchFolder {
 public:
-    ScratchFolder() {
-        std::error_code ec;
-        std::string pattern = (fs::temp_directory_path(ec) / "zelk-xlsx-XXXXXX").string();
-        if (!ec && mkdtemp(pattern.data()) != nullptr)
+    explicit ScratchFolder(const fs::path& beside) {
+        const fs::path folder = beside.parent_path().empty() ? fs::path(".") : beside.parent_path();
+        std::string pattern = (folder / ".zelk-xlsx-XXXXXX").string();
+        if (mkdtemp(pattern.data()) != nullptr)
             Path = pattern;
     }
     ~ScratchFolder() {
@@ -149,16 +159,34 @@ void WriteTotals(lxw_worksheet* sheet, const LoadCalculation& calc, const Format
                                 totals.I);
 }
 
+// As designers hand a table in: landscape, one page wide however many pages long, the title and
+// the header on every page, the page number in the footer.
+void SetUpPrinting(lxw_worksheet* sheet, const std::vector<double>& widths) {
+    worksheet_set_landscape(sheet);
+    worksheet_set_paper(sheet, LoadTablePaper(widths) == TablePaper::A3 ? kPaperA3 : kPaperA4);
+    worksheet_fit_to_pages(sheet, 1, 0);
+    worksheet_repeat_rows(sheet, kTitleRow, kHeaderRow);
+    worksheet_center_horizontally(sheet);
+    worksheet_set_footer(sheet, "&C第 &P 页，共 &N 页");
+}
+
 lxw_error WriteWorkbook(const fs::path& file, const LoadCalculation& calc) {
-    std::unique_ptr<lxw_workbook, WorkbookCloser> workbook(workbook_new(file.c_str()));
+    std::string tmpdir = file.parent_path().string();
+    lxw_workbook_options options{};
+    options.tmpdir = tmpdir.data();
+    std::unique_ptr<lxw_workbook, WorkbookCloser> workbook(
+        workbook_new_opt(file.c_str(), &options));
     if (!workbook)
         return LXW_ERROR_CREATING_XLSX_FILE;
     lxw_worksheet* sheet = workbook_add_worksheet(workbook.get(), kSheetName);
     if (!sheet)
         return LXW_ERROR_MEMORY_MALLOC_FAILED;
     const Formats formats = AddFormats(workbook.get());
-    worksheet_set_column(sheet, 0, 0, 8, nullptr);
-    worksheet_set_column(sheet, 1, kColumns - 1, 15, nullptr);
+    std::vector<double> widths(kColumns, kValueWidth);
+    widths[0] = kNumberWidth;
+    for (lxw_col_t column = 0; column < kColumns; ++column)
+        worksheet_set_column(sheet, column, column, widths[column], nullptr);
+    SetUpPrinting(sheet, widths);
     worksheet_merge_range(sheet, kTitleRow, 0, kTitleRow, kColumns - 1, TitleText(calc).c_str(),
                           formats.Title);
     for (lxw_col_t column = 0; column < kColumns; ++column)
@@ -176,11 +204,22 @@ ListFault Unwritable(const fs::path& path, int error, FileStep step = FileStep::
 
 }  // namespace
 
+TablePaper LoadTablePaper(const std::vector<double>& widths) {
+    // A column of w characters is w × 7 + 5 pixels at 96 per inch in the default font.
+    double pixels = 0;
+    for (double width : widths)
+        pixels += std::floor(width * 7 + 5);
+    const double millimetres = pixels * 25.4 / 96;
+    // A4 across, less the default margins of 0.7 inch on either side.
+    constexpr double kA4PrintedWidth = 297 - 2 * 0.7 * 25.4;
+    return millimetres > kA4PrintedWidth ? TablePaper::A3 : TablePaper::A4;
+}
+
 ListFault WriteLoadTableXlsx(const fs::path& path, const LoadCalculation& calc) {
     // The library writes the file itself; it is made in a folder of ours and then put in place
     // as a whole, so that a failure leaves an existing file as it was.
     errno = 0;
-    ScratchFolder scratch;
+    ScratchFolder scratch(path);
     if (scratch.Path.empty())
         return Unwritable(path, errno != 0 ? errno : EIO, FileStep::Open);
     const fs::path made = scratch.Path / "table.xlsx";

@@ -5,6 +5,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <string>
+#include <vector>
 
 #include "lists/equipment_list.h"
 #include "lists/load_table_xlsx.h"
@@ -96,20 +97,60 @@ TEST_P(ListFileWriter, ReplacesAnExistingFile) {
     EXPECT_NE(ReadFile(target), "old content");
 }
 
-// The table is made in a scratch folder first: when none can be made, the fault says so by its
-// step (the open) and error code, not as a write of the table.
+// The table is made in a scratch folder beside it first: when none can be made, the fault says
+// so by its step (the open) and error code, not as a write of the table.
 TEST(LoadTableXlsx, AScratchFolderThatCannotBeMadeIsNamedAsTheOpenThatFailed) {
+    ScratchDir dir;
+    LoadCalculation calc;
+    zelk::ReplaceGroups(calc, {{100, 0.8, 0.8}});
+    ASSERT_FALSE(calc.Calculate());
+    const ListFault fault = zelk::WriteLoadTableXlsx(dir / "missing" / "t.xlsx", calc);
+    EXPECT_EQ(fault.What, ListFault::Kind::Unwritable);
+    EXPECT_EQ(fault.Step, FileStep::Open);
+    EXPECT_EQ(fault.Errno, ENOENT);
+    EXPECT_NE(fault.Message.find("t.xlsx”：文件或文件夹不存在"), std::string::npos)
+        << fault.Message;
+    EXPECT_EQ(storage_test::FileNamesIn(dir.Path), std::vector<std::string>{});
+}
+
+// A temporary folder of the system that is gone changes nothing: the table is made beside itself.
+TEST(LoadTableXlsx, IsWrittenWhenTheTemporaryFolderIsGone) {
     ScratchDir dir;
     LoadCalculation calc;
     zelk::ReplaceGroups(calc, {{100, 0.8, 0.8}});
     ASSERT_FALSE(calc.Calculate());
     const storage_test::ScopedEnv tmpdir("TMPDIR", (dir / "missing").string());
     const ListFault fault = zelk::WriteLoadTableXlsx(dir / "t.xlsx", calc);
-    EXPECT_EQ(fault.What, ListFault::Kind::Unwritable);
-    EXPECT_EQ(fault.Step, FileStep::Open);
-    EXPECT_NE(fault.Errno, 0);
-    EXPECT_EQ(storage_test::FileNamesIn(dir.Path), std::vector<std::string>{});
+    EXPECT_FALSE(fault) << fault.Message;
+    EXPECT_EQ(ReadFile(dir / "t.xlsx").substr(0, 2), "PK");
+    EXPECT_EQ(storage_test::FileNamesIn(dir.Path), std::vector<std::string>{"t.xlsx"});
 }
+
+struct PaperCase {
+    const char* Name;
+    std::vector<double> Widths;
+    zelk::TablePaper Paper;
+};
+
+void PrintTo(const PaperCase& c, std::ostream* os) {
+    *os << c.Name;
+}
+
+class LoadTablePaper : public ::testing::TestWithParam<PaperCase> {};
+
+TEST_P(LoadTablePaper, IsA4UnlessTheTableIsWiderThanItsPage) {
+    EXPECT_EQ(zelk::LoadTablePaper(GetParam().Widths), GetParam().Paper);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Widths, LoadTablePaper,
+    ::testing::Values(
+        PaperCase{"TheLoadTable", {8, 15, 15, 15, 15, 15, 15, 15, 15}, zelk::TablePaper::A4},
+        // 998 pixels are 264.1 mm, beyond the 261.4 mm of A4 between its margins.
+        PaperCase{
+            "JustWiderThanA4", {8, 15, 15, 15, 15, 15, 15, 15, 15, 7.5}, zelk::TablePaper::A3},
+        PaperCase{"TwelveColumns", std::vector<double>(12, 15), zelk::TablePaper::A3}),
+    [](const ::testing::TestParamInfo<PaperCase>& info) { return std::string(info.param.Name); });
 
 // A GBK list whose converter cannot be had (iconv_open failing, e.g. for want of file handles)
 // is not written at all: an empty file would read as no list.
