@@ -1,5 +1,6 @@
 #include "lists/calc_command.h"
 
+#include <cerrno>
 #include <filesystem>
 #include <iostream>
 #include <system_error>
@@ -112,6 +113,67 @@ ParsedArguments ParseCalc(const std::vector<std::string>& args) {
     return parsed;
 }
 
+// Qt's own options, which it takes with one dash or two: the value of one that `TakesValue` is
+// the next argument, or for `TakesEquals` also the text after "=" ("-style=fusion").
+struct QtOption {
+    const char* Name;
+    bool TakesValue;
+    bool TakesEquals;
+};
+constexpr QtOption kQtOptions[] = {
+    {"platform", true, false},
+    {"platformpluginpath", true, false},
+    {"platformtheme", true, false},
+    {"plugin", true, false},
+    {"qwindowgeometry", true, false},
+    {"geometry", true, false},
+    {"qwindowicon", true, false},
+    {"icon", true, false},
+    {"qwindowtitle", true, false},
+    {"title", true, false},
+    {"session", true, false},
+    {"display", true, false},
+    {"name", true, false},
+    {"visual", true, false},
+    {"style", true, true},
+    {"stylesheet", true, true},
+    {"qmljsdebugger", false, true},
+    {"reverse", false, false},
+    {"widgetcount", false, false},
+    {"nograb", false, false},
+    {"dograb", false, false},
+    {"sync", false, false},
+    {"testability", false, false},
+};
+
+const QtOption* QtOptionOf(const std::string& arg) {
+    const std::string name = arg.substr(arg.rfind("--", 0) == 0 ? 2 : 1);
+    const std::size_t equals = name.find('=');
+    for (const QtOption& option : kQtOptions) {
+        if (name.substr(0, equals) == option.Name &&
+            (equals == std::string::npos || option.TakesEquals))
+            return &option;
+    }
+    return nullptr;
+}
+
+// The arguments of a start of the windows: Qt's options with their values, and others with one
+// dash, which Qt passes over. An option with two dashes that neither Qt nor the program knows is
+// a mistyped one (--versoin): refused, so that the windows do not start instead.
+ParsedArguments WindowsArguments(const std::vector<std::string>& args) {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg.empty() || arg[0] != '-')
+            continue;
+        const QtOption* option = QtOptionOf(arg);
+        if (option == nullptr && arg.rfind("--", 0) == 0)
+            return Usage("未知的选项" + Quoted(arg) + "。");
+        if (option != nullptr && option->TakesValue && arg.find('=') == std::string::npos)
+            ++i;
+    }
+    return {};
+}
+
 void PrintTotals(const LoadCalculation& calc, std::ostream& out) {
     const ReportTotals totals = calc.Totals();
     out << "设备组数: " << calc.Groups.size() << "\n"
@@ -219,7 +281,7 @@ ParsedArguments ParseArguments(const std::vector<std::string>& args) {
         return ParseCalc(args);
     // Qt's own options (-platform, -style, …) go to the windows.
     if (first[0] == '-')
-        return {};
+        return WindowsArguments(args);
     return Usage("未知的命令" + Quoted(first) + "。");
 }
 
@@ -239,14 +301,15 @@ std::string HelpText() {
            "  --csv 文件.csv       各组设备及计算结果（CSV，UTF-8）\n"
            "  --pdf 文件.pdf       打印报表（PDF）\n"
            "\n"
-           "设备表：CSV 文件（UTF-8 或 GBK，逗号或分号分隔），第一行为列名，至少有\n"
-           "设备容量Ps(kW)、需用系数Kx、功率因数cosφ 三列（也可写 Ps、Kx、cosφ），\n"
-           "每行一组设备，最多 " +
+           "设备表：CSV 或文本文件（UTF-8 或 GBK，逗号、分号或制表符分隔，首行可为\n"
+           "sep=;），第一行为列名，至少有设备容量Ps(kW)、需用系数Kx、功率因数cosφ\n"
+           "三列（也可写 Ps、Kx、cosφ；或以台数和单台功率两列代替设备容量，\n"
+           "Ps = 台数 × 单台功率），可另有设备名称、配电箱两列，每行一组设备，最多 " +
            ShowInteger(kMaxGroupCount) +
            " 行。\n"
            "\n"
-           "退出状态：0 成功；1 文件无法读取或写入；2 参数错误，或输出文件就是设备表\n"
-           "或另一个输出文件。\n";
+           "退出状态：0 成功；1 文件无法读取或写入，或总计无法写到标准输出；\n"
+           "2 参数错误，或输出文件就是设备表或另一个输出文件。\n";
 }
 
 std::string VersionText() {
@@ -261,12 +324,14 @@ int RunCalc(const CalcOptions& options, std::ostream& out, std::ostream& err,
     }
     const EquipmentList list = ReadEquipmentList(options.List);
     if (list.Fault) {
+        err << "zelk: " << list.Fault.Message << "\n";
         if (list.Fault.Step != FileStep::None)
             std::cerr << "zelk: equipment list " << options.List
                       << " not read: " << list.Fault.Reason() << '\n';
-        err << "zelk: " << list.Fault.Message << "\n";
         return kExitFileFailed;
     }
+    if (!list.Notice.empty())
+        err << "zelk: " << list.Notice << "\n";
     LoadCalculation calc;
     calc.Ue = options.Voltage;
     calc.Kt = options.Kt;
@@ -276,17 +341,24 @@ int RunCalc(const CalcOptions& options, std::ostream& out, std::ostream& err,
             << "\n";
         return kExitFileFailed;
     }
-    PrintTotals(calc, out);
 
     int status = kExitOk;
-    // A failed file step goes to the log (what, the file, the step and its errno) before the
-    // user's message; the PDF's writer logs its own.
+    errno = 0;
+    PrintTotals(calc, out);
+    if (!out.flush()) {
+        // Standard output is a file or pipe that took nothing more (a full disk, a closed pipe).
+        const int error = errno != 0 ? errno : EIO;
+        err << "zelk: 无法把总计写到标准输出：" << FileErrorText(error) << "。\n";
+        status = kExitFileFailed;
+    }
+    // The user's message first; a failed file step then goes to the log (what, the file, the
+    // step and its errno).
     const auto report = [&](const char* logged, const std::string& path, const ListFault& fault) {
         if (!fault)
             return;
-        if (logged != nullptr && fault.Step != FileStep::None)
-            LogWriteFailure(logged, path, fault);
         err << "zelk: " << fault.Message << "\n";
+        if (fault.Step != FileStep::None)
+            LogWriteFailure(logged, path, fault);
         status = kExitFileFailed;
     };
     if (options.Txt)
@@ -296,7 +368,7 @@ int RunCalc(const CalcOptions& options, std::ostream& out, std::ostream& err,
     if (options.Xlsx)
         report("load table", *options.Xlsx, WriteLoadTableXlsx(*options.Xlsx, calc));
     if (options.Pdf)  // the last: its writer may end the program when Qt cannot start
-        report(nullptr, *options.Pdf, writePdf(calc, *options.Pdf));
+        report("PDF report", *options.Pdf, writePdf(calc, *options.Pdf));
     return status;
 }
 

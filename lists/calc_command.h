@@ -1,5 +1,6 @@
 // The command line: `zelk calc LIST.csv [options]` calculates an equipment list and writes its
-// reports without a window; `zelk --help` and `zelk --version`. Anything else starts the windows.
+// reports without a window; `zelk --help` and `zelk --version`. Anything else starts the windows,
+// but for an option with two dashes that neither the program nor Qt knows.
 #pragma once
 
 #include <functional>
@@ -46,14 +47,14 @@ ParsedArguments ParseArguments(const std::vector<std::string>& args);
 std::string HelpText();
 std::string VersionText();
 
-// Writes the printed report of `calc` as a PDF file. It needs the drawing of the windows' layer,
-// so the caller brings it; it logs the step and errno of a failed write itself, as the print job
-// does.
+// Writes the printed report of `calc` as a PDF file under the very bytes of `path`. It needs the
+// drawing of the windows' layer, so the caller brings it.
 using PdfWriter = std::function<ListFault(const LoadCalculation& calc, const std::string& path)>;
 
 // Reads the list, calculates, prints the totals to `out` and writes the files asked for; every
-// failure goes to `err`, naming its file, and a failed file step with its errno also to the log
-// (standard error). kExitOk, or kExitFileFailed when anything failed (the
+// failure goes to `err` in Chinese, naming its file and its cause, and after that a failed file
+// step with its errno to the log (standard error); what the list's notice tells goes to `err`.
+// kExitOk, or kExitFileFailed when anything failed, `out` not taking the totals included (the
 // other files are still written). kExitUsage, with nothing read or written, when an output is the
 // list itself or two outputs are one file (the files compared, not their names: a link to the
 // list counts as the list).

@@ -89,21 +89,24 @@ PrintFault PrintReport(QPagedPaintDevice& device, const LoadCalculation& calc, c
     return {};
 }
 
+PrintFault MakeReportPdf(QByteArray& bytes, const LoadCalculation& calc, const ReportPaper& paper,
+                         const PrintJob& job, const PageCallback& onPage) {
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    writer.setResolution(paper.Resolution);
+    writer.setPageLayout(paper.Layout);
+    writer.setTitle(QString::fromUtf8(report::kTitle).chopped(1));
+    writer.setCreator(QStringLiteral("负荷计算"));
+    return PrintReport(writer, calc, job, onPage);
+}
+
 PrintFault WriteReportPdf(const QString& path, const LoadCalculation& calc,
                           const ReportPaper& paper, const PrintJob& job,
                           const PageCallback& onPage) {
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    {
-        QPdfWriter writer(&buffer);
-        writer.setResolution(paper.Resolution);
-        writer.setPageLayout(paper.Layout);
-        writer.setTitle(QString::fromUtf8(report::kTitle).chopped(1));
-        writer.setCreator(QStringLiteral("负荷计算"));
-        if (PrintFault fault = PrintReport(writer, calc, job, onPage))
-            return fault;
-    }
-    const QByteArray& bytes = buffer.data();
+    QByteArray bytes;
+    if (PrintFault fault = MakeReportPdf(bytes, calc, paper, job, onPage))
+        return fault;
     const std::filesystem::path file = ToFilePath(path);
     const FileWriteFault written =
         WriteReportFile(file, std::string_view(bytes.constData(), bytes.size()));

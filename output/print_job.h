@@ -12,6 +12,7 @@
 #include "platform/fault.h"
 
 class LoadCalculation;
+class QByteArray;
 class QPagedPaintDevice;
 class QPrinter;
 
@@ -61,6 +62,11 @@ using PageCallback = std::function<bool(int page)>;
 // stopped is told to abort.
 PrintFault PrintReport(QPagedPaintDevice& device, const LoadCalculation& calc,
                        const PrintJob& job = {}, const PageCallback& onPage = {});
+
+// The PDF document of `job` of the report on `paper`, made whole in `bytes`.
+PrintFault MakeReportPdf(QByteArray& bytes, const LoadCalculation& calc,
+                         const ReportPaper& paper = DefaultReportPaper(), const PrintJob& job = {},
+                         const PageCallback& onPage = {});
 
 // Writes `job` of the report as a PDF file at `path` on `paper`. The document is made whole
 // first and then replaces the file as text reports do (output/report_file.h), so that a

@@ -13,6 +13,7 @@ import shutil
 import subprocess
 import sys
 import unittest
+import zipfile
 
 import openpyxl
 
@@ -190,6 +191,80 @@ class CalcCommand(unittest.TestCase):
         self.assertIn("设备组数: " + str(GROUPS), result.stdout)
         self.assertTrue(os.path.exists(path("broken.txt")))
         self.assertFalse(os.path.exists(path("broken.pdf")))
+
+    def test_table_prints_as_designers_hand_it_in(self):
+        with zipfile.ZipFile(path("t.xlsx")) as book:
+            sheet = book.read("xl/worksheets/sheet1.xml").decode()
+            workbook = book.read("xl/workbook.xml").decode()
+        setup = re.search(r"<pageSetup [^>]*/>", sheet).group(0)
+        self.assertIn('orientation="landscape"', setup)
+        self.assertIn('paperSize="9"', setup)  # A4
+        self.assertIn('fitToHeight="0"', setup)  # one page wide, as many long as it takes
+        self.assertIn('<pageSetUpPr fitToPage="1"/>', sheet)
+        self.assertRegex(workbook, r'<definedName name="_xlnm.Print_Titles"[^>]*>'
+                                   r"'负荷计算表'!\$1:\$2</definedName>")
+        self.assertRegex(sheet, r"<oddFooter>[^<]*&amp;P[^<]*</oddFooter>")
+
+    def test_the_table_needs_no_temporary_folder_of_the_system(self):
+        env = dict(os.environ, TMPDIR=path("no/such/tmp"))
+        result = subprocess.run([ZELK, "calc", path("list.csv"), "--xlsx", path("tmp.xlsx")],
+                                capture_output=True, text=True, env=env, timeout=120)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        openpyxl.load_workbook(path("tmp.xlsx"))
+
+    def test_a_pdf_name_that_is_not_utf8_is_written_under_its_bytes(self):
+        name = os.fsencode(SCRATCH) + b"/p\xff\xb1\xed.pdf"  # 表 in GBK
+        result = run("calc", path("list.csv"), "--pdf", os.fsdecode(name), "--txt",
+                     os.fsdecode(name[:-4] + b".txt"))
+        self.assertEqual(result.returncode, 0, result.stderr)
+        names = os.listdir(os.fsencode(SCRATCH))
+        self.assertIn(b"p\xff\xb1\xed.pdf", names)
+        self.assertIn(b"p\xff\xb1\xed.txt", names)
+        with open(name, "rb") as f:
+            self.assertEqual(f.read(5), b"%PDF-")
+
+    def test_totals_that_standard_output_does_not_take_end_with_status_one(self):
+        with open("/dev/full", "w") as full:
+            result = subprocess.run([ZELK, "calc", path("list.csv")], stdout=full,
+                                    stderr=subprocess.PIPE, text=True, timeout=120)
+        self.assertEqual(result.returncode, 1, result.stderr)
+        self.assertIn("无法把总计写到标准输出：磁盘已满。", result.stderr)
+
+    def test_failures_are_told_in_chinese_before_the_log(self):
+        cases = [
+            ("pdf", run("calc", path("list.csv"), "--pdf", path("no/such/p.pdf")), "p.pdf"),
+            ("xlsx", run("calc", path("list.csv"), "--xlsx", path("no/such/t.xlsx")), "t.xlsx"),
+            ("list", run("calc", path("no/such.csv")), "such.csv"),
+            ("platform", run_broken_platform("calc", path("list.csv"), "--pdf",
+                                             path("broken2.pdf")), "broken2.pdf"),
+        ]
+        for name, result, file in cases:
+            with self.subTest(name):
+                self.assertEqual(result.returncode, 1, result.stderr)
+                first = result.stderr.splitlines()[0]
+                self.assertRegex(first, r"^zelk: .*(无法|设备表)", result.stderr)
+                self.assertIn(file, first)
+                self.assertRegex(first, "：[^：]+。$")  # with its cause
+
+    def test_mistyped_options_do_not_start_the_windows(self):
+        for args in (["--versoin"], ["--bogus"], ["-platform", "offscreen", "--bogus=1"]):
+            with self.subTest(args[-1]):
+                result = run(*args)
+                self.assertEqual(result.returncode, 2, result.stderr)
+                self.assertRegex(result.stderr, r"^zelk: 未知的选项“--(versoin|bogus|bogus=1)”。")
+
+    def test_qts_own_options_still_start_the_windows(self):
+        home = path("home")
+        env = {k: v for k, v in os.environ.items()
+               if k not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM")}
+        env.update(HOME=home, XDG_CONFIG_HOME=os.path.join(home, "config"),
+                   XDG_DATA_HOME=os.path.join(home, "data"), ZELK_EXIT_WHEN_SHOWN="1")
+        env.pop("OXLINIX_REGISTRY", None)
+        for args in (["-platform", "offscreen"], ["--platform", "offscreen", "-style=fusion"]):
+            with self.subTest(" ".join(args)):
+                result = subprocess.run([ZELK, *args], capture_output=True, text=True, env=env,
+                                        timeout=120)
+                self.assertEqual(result.returncode, 0, result.stderr)
 
     def test_exit_statuses(self):
         cases = [

@@ -79,8 +79,30 @@ INSTANTIATE_TEST_SUITE_P(
                       {"calc", "a.csv", "--kt", "1.5"},
                       Kind::Usage,
                       "应是0到1之间的数，不是“1.5”"},
+        ArgumentsCase{"AKtThatIsNoNumber", {"calc", "a.csv", "--kt=abc"}, Kind::Usage, "不是“abc”"},
+        // Options with two dashes that neither the program nor Qt knows do not start the windows.
+        ArgumentsCase{"AMistypedVersion", {"--versoin"}, Kind::Usage, "未知的选项“--versoin”"},
         ArgumentsCase{
-            "AKtThatIsNoNumber", {"calc", "a.csv", "--kt=abc"}, Kind::Usage, "不是“abc”"}),
+            "AnUnknownOptionWithAValue", {"--bogus=1"}, Kind::Usage, "未知的选项“--bogus=1”"},
+        // Qt reads "-platform offscreen" only, never "--platform=offscreen".
+        ArgumentsCase{"AValueAfterAnEqualsSignQtDoesNotRead",
+                      {"--platform=offscreen"},
+                      Kind::Usage,
+                      "未知的选项“--platform=offscreen”"},
+        ArgumentsCase{"AnUnknownOptionAfterQtsOwn",
+                      {"-platform", "offscreen", "--bogus"},
+                      Kind::Usage,
+                      "未知的选项“--bogus”"},
+        ArgumentsCase{
+            "QtsOptionsWithTwoDashesOrAValueAfterAnEqualsSign",
+            {"--platform", "offscreen", "-style=fusion", "--reverse", "--stylesheet=a.qss"},
+            Kind::Windows,
+            ""},
+        ArgumentsCase{"AQtOptionsValueThatBeginsWithTwoDashes",
+                      {"-qwindowtitle", "--x--", "-display", ":1"},
+                      Kind::Windows,
+                      ""},
+        ArgumentsCase{"AnOptionWithOneDashGoesToQt", {"-nograb", "-bogus"}, Kind::Windows, ""}),
     [](const ::testing::TestParamInfo<ArgumentsCase>& info) {
         return std::string(info.param.Name);
     });
@@ -331,6 +353,27 @@ TEST_F(CalcRun, AListThatCannotBeOpenedLogsItsStepAndErrorCode) {
     EXPECT_EQ(Run({"calc", Path("missing.csv")}), zelk::kExitFileFailed);
     EXPECT_EQ(log.Text(), "zelk: equipment list " + Path("missing.csv") +
                               " not read: " + Reason("open", ENOENT) + "\n");
+}
+
+// Standard output that takes nothing (a full disk, a closed pipe): the totals are not there, so
+// the run failed, though every file was written.
+TEST_F(CalcRun, TotalsThatStandardOutputDoesNotTakeEndWithStatusOne) {
+    WriteFile(dir_ / "a.csv", "Ps,Kx,cosφ\n1,1,1\n");
+    std::ostream full(nullptr);
+    EXPECT_EQ(zelk::RunArguments({"calc", Path("a.csv"), "--txt", Path("r.txt")}, full, err_, {}),
+              zelk::kExitFileFailed);
+    EXPECT_NE(err_.str().find("无法把总计写到标准输出"), std::string::npos) << err_.str();
+    EXPECT_TRUE(std::filesystem::exists(dir_ / "r.txt"));
+}
+
+TEST_F(CalcRun, ACountBesidePsIsToldOnceAndTheRunSucceeds) {
+    WriteFile(dir_ / "a.csv", "台数,Ps,Kx,cosφ\n2,10,1,1\n3,20,1,1\n");
+    EXPECT_EQ(Run({"calc", Path("a.csv")}), zelk::kExitOk) << err_.str();
+    const std::string told = "设备容量Ps按这一组设备的总容量计算";
+    const std::size_t first = err_.str().find(told);
+    EXPECT_NE(first, std::string::npos) << err_.str();
+    EXPECT_EQ(err_.str().find(told, first + 1), std::string::npos) << err_.str();
+    EXPECT_NE(out_.str().find("设备容量Ps: 30.00 kW"), std::string::npos) << out_.str();
 }
 
 TEST_F(CalcRun, ResultsBeyondTheNumbersEndWithStatusOne) {
