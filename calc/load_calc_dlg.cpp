@@ -7,11 +7,13 @@
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QScreen>
+#include <QToolButton>
 
 #include "calc/calculation_fault_text.h"
 #include "platform/field_exchange.h"
 #include "platform/message_box.h"
 #include "platform/number_text.h"
+#include "platform/up_down.h"
 #include "res/resource_ids.h"
 #include "res/templates/dlg_102_ids.h"
 
@@ -98,7 +100,26 @@ void CLoadCalcDlg::ShowGroup() {
     TakeCurrentGroup(zelk::ControlText(Voltage_).toStdString());
     ParametersBox_->setTitle(QString::fromStdString(GroupParametersCaption()));
     ResultsBox_->setTitle(QString::fromStdString(GroupResultsCaption()));
+    DescribeGroupFields();
     UpdateData(false);
+}
+
+// A screen reader tells with each of the group's fields which group it is: the frames' captions
+// that say so are not read with a field.
+void CLoadCalcDlg::DescribeGroupFields() {
+    const QString group = QString::fromStdString(CurrentGroupText());
+    for (int id : {kPsEdit, kCapacityCalcButton, kKxEdit, kCosPhiEdit, kFactorLibraryButton,
+                   kPjsEdit, kQjsEdit, kSjsEdit, kIjsEdit})
+        Control(id)->setAccessibleDescription(group);
+    for (int id : {kKxSpin, kCosPhiSpin}) {
+        auto* spin = ControlAs<zelk::UpDownControl>(id);
+        spin->UpArrow()->setAccessibleDescription(group);
+        spin->DownArrow()->setAccessibleDescription(group);
+    }
+    // The phase buttons' row label names the first only; the group line says it for both.
+    const QString phase = QStringLiteral("用电设备 ") + group;
+    for (int id : {kThreePhaseRadio, kSinglePhaseRadio})
+        Control(id)->setAccessibleDescription(phase);
 }
 
 void CLoadCalcDlg::UpdateGroupButtons() {

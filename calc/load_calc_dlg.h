@@ -49,6 +49,7 @@ protected:
     void OnCancel() override;
 
 private:
+    void DescribeGroupFields();
     void ConnectHandlers();
     void ShowCalculationFault(const CalculationFault& fault);
 

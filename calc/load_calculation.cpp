@@ -269,12 +269,16 @@ void LoadCalculation::PreviousGroup() {
         --CurrentGroup;
 }
 
+std::string LoadCalculation::CurrentGroupText() const {
+    return "第" + zelk::ShowInteger(CurrentGroup) + "组";
+}
+
 std::string LoadCalculation::GroupParametersCaption() const {
-    return "第" + zelk::ShowInteger(CurrentGroup) + "组设备参数";
+    return CurrentGroupText() + "设备参数";
 }
 
 std::string LoadCalculation::GroupResultsCaption() const {
-    return "第" + zelk::ShowInteger(CurrentGroup) + "组计算结果";
+    return CurrentGroupText() + "计算结果";
 }
 
 void LoadCalculation::Reset() {

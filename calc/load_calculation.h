@@ -145,6 +145,7 @@ public:
     bool HasPreviousGroup() const;
     void NextGroup();
     void PreviousGroup();
+    std::string CurrentGroupText() const;        // 第N组
     std::string GroupParametersCaption() const;  // 第N组设备参数
     std::string GroupResultsCaption() const;     // 第N组计算结果
 

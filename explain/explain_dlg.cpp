@@ -16,6 +16,10 @@ bool CExplainDlg::OnInitDialog() {
     zelk::TemplateDialog::OnInitDialog();
     setWindowTitle(PageTitle);
     pane_->CreateView();
+    // Named by the page's title: the template's caption "Dialog" is never shown.
+    for (QWidget* named :
+         {Control(kPane), static_cast<QWidget*>(pane_), static_cast<QWidget*>(pane_->View())})
+        named->setAccessibleName(PageTitle);
     // The view is read by keyboard after 返回, the one control of the template.
     setTabOrder(Control(kReturnButton), pane_->View());
     // The dialog is not shown yet: a message about the file stands over the dialog's owner.

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -21,7 +22,9 @@
 #include "platform/field_exchange.h"
 #include "platform/kill_focus.h"
 #include "platform/message_box.h"
+#include "platform/mnemonic.h"
 #include "platform/up_down.h"
+#include "res/menu.h"
 #include "res/resource_ids.h"
 
 namespace zelk {
@@ -101,6 +104,24 @@ QWidget* MakeListBox(const res::ControlTemplate& t, QWidget* parent) {
     return list;
 }
 
+// A button's mnemonic or key acts as a click does: the button takes the focus first, so that the
+// field left runs its check and stores its value before the button acts; when the check keeps
+// the focus in the field (its message came up), the button does not act, as a click whose release
+// the message took. Qt's own shortcut clicks without moving the focus.
+class ShortcutTakesFocus : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::Shortcut)
+            return false;
+        auto* button = static_cast<QAbstractButton*>(watched);
+        button->setFocus(Qt::ShortcutFocusReason);
+        return !button->hasFocus();
+    }
+};
+
 // A radio button without the auto style: a click (or an arrow key moving through its group)
 // only notifies the dialog, which alone sets the buttons.
 class NotifyingRadioButton : public QRadioButton {
@@ -127,6 +148,15 @@ bool TakesItsNameFromALabel(const res::ControlTemplate& t) {
         default:
             return true;
     }
+}
+
+// The label names the control and gives it its mnemonic. A list's accessible interface says only
+// the list's own accessible name, never its label's: the list is given the label's text.
+void TieLabel(QLabel* label, QWidget* control) {
+    label->setBuddy(control);
+    if (qobject_cast<QAbstractItemView*>(control) != nullptr)
+        control->setAccessibleName(
+            QString::fromStdString(WithoutMnemonic(label->text().toStdString())));
 }
 
 Qt::FocusPolicy FocusPolicyOf(const res::ControlTemplate& t) {
@@ -188,6 +218,7 @@ void TemplateDialog::BuildControls() {
     const DialogBaseUnits base = BaseUnitsOf(font());
     QWidget* previous = nullptr;
     QLabel* pendingLabel = nullptr;
+    bool pendingLabelsAnyKind = false;
     for (const res::ControlTemplate& t : template_->Controls) {
         QWidget* control = MakeControl(t, previous);
         QRect geometry = DialogUnitsToPixels(base, t.X, t.Y, t.Width, t.Height);
@@ -200,18 +231,26 @@ void TemplateDialog::BuildControls() {
         control->setEnabled(!Has(t.Style, res::kDisabled));
         control->setVisible(!Has(t.Style, res::kHidden));
         if (t.Kind == ControlKind::Static) {
-            pendingLabel = qobject_cast<QLabel*>(control);
+            auto* label = qobject_cast<QLabel*>(control);
+            if (Has(t.Style, res::kLabelsPrevious) && previous != nullptr) {
+                TieLabel(label, previous);
+                pendingLabel = nullptr;
+            } else {
+                pendingLabel = label;
+                pendingLabelsAnyKind = Has(t.Style, res::kLabelsNext);
+            }
         } else {
-            if (TakesItsNameFromALabel(t)) {
+            const bool wantsLabel = TakesItsNameFromALabel(t);
+            if (pendingLabel != nullptr && (wantsLabel || pendingLabelsAnyKind)) {
+                TieLabel(pendingLabel, control);
+            } else if (wantsLabel) {
                 // Without a label of its own (a dialog's one list) it is what the dialog is for.
-                if (pendingLabel != nullptr) {
-                    pendingLabel->setBuddy(control);
-                } else {
-                    control->setAccessibleName(windowTitle());
-                }
+                control->setAccessibleName(windowTitle());
             }
             pendingLabel = nullptr;
         }
+        if (t.Name != nullptr)
+            control->setAccessibleName(QString::fromUtf8(t.Name));
         // A frame lies under the controls it surrounds, wherever the template lists it, and
         // takes no clicks: they belong to the controls inside.
         if (t.Kind == ControlKind::GroupBox) {
@@ -224,6 +263,23 @@ void TemplateDialog::BuildControls() {
         previous = control;
     }
     FinishTabOrder();
+    SetButtonKeys();
+}
+
+// The keys of the accelerator table that has the template's number press the buttons whose ids
+// the table names.
+void TemplateDialog::SetButtonKeys() {
+    const res::AcceleratorTable* keys = res::FindAcceleratorTable(template_->Id);
+    if (keys == nullptr)
+        return;
+    for (const res::Accelerator& key : keys->Keys) {
+        auto* button = ControlAs<QAbstractButton>(key.Command);
+        if (button == nullptr)
+            continue;
+        button->setShortcut(QKeySequence(static_cast<int>(key.Modifiers) | key.Key));
+        if (!MnemonicOf(button->text().toStdString()))
+            button->installEventFilter(new ShortcutTakesFocus(button));
+    }
 }
 
 QWidget* TemplateDialog::MakeControl(const res::ControlTemplate& t, QWidget* previous) {
@@ -235,6 +291,8 @@ QWidget* TemplateDialog::MakeControl(const res::ControlTemplate& t, QWidget* pre
         case ControlKind::PushButton: {
             auto* button = new QPushButton(QString::fromUtf8(t.Text), this);
             button->setAutoDefault(true);
+            if (MnemonicOf(t.Text))
+                button->installEventFilter(new ShortcutTakesFocus(button));
             if (Has(t.Style, res::kDefaultButton)) {
                 if (defaultButton_ != nullptr)
                     defaultButton_->setDefault(false);

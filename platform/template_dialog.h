@@ -105,6 +105,7 @@ private:
     void BuildControls();
     QWidget* MakeControl(const res::ControlTemplate& t, QWidget* previous);
     void FinishTabOrder();
+    void SetButtonKeys();
     void ConnectClicked(int id, std::function<void()> handler);
     void ConnectKillFocus(int id, std::function<void()> handler);
     void ConnectDeltaPos(int id, std::function<void(int)> handler);

@@ -4,6 +4,8 @@
 #include <QLabel>
 #include <QToolButton>
 
+#include "platform/mnemonic.h"
+
 namespace zelk {
 
 UpDownControl::UpDownControl(QWidget* parent)
@@ -16,6 +18,7 @@ UpDownControl::UpDownControl(QWidget* parent)
     down_->setArrowType(Qt::DownArrow);
     up_->setAccessibleName(QStringLiteral("增加"));
     down_->setAccessibleName(QStringLiteral("减少"));
+    setAccessibleName(QStringLiteral("增减"));
     connect(up_, &QToolButton::clicked, this, [this] { emit DeltaPos(-1); });
     connect(down_, &QToolButton::clicked, this, [this] { emit DeltaPos(+1); });
     setFocusPolicy(Qt::NoFocus);
@@ -31,7 +34,8 @@ QString FieldName(const QWidget* field) {
     for (const QLabel* label : field->parentWidget()->findChildren<QLabel*>()) {
         if (label->buddy() != field)
             continue;
-        QString name = label->text().remove(QLatin1Char('&')).trimmed();
+        QString name =
+            QString::fromStdString(WithoutMnemonic(label->text().toStdString())).trimmed();
         while (name.endsWith(QLatin1Char(':')) || name.endsWith(QChar(0xFF1A)))
             name.chop(1);
         return name;
@@ -56,6 +60,7 @@ void UpDownControl::NameArrowsAfterField() {
     const QString prefix = field.isEmpty() ? QString() : field + QLatin1Char(' ');
     up_->setAccessibleName(prefix + QStringLiteral("增加"));
     down_->setAccessibleName(prefix + QStringLiteral("减少"));
+    setAccessibleName(field.isEmpty() ? QStringLiteral("增减") : field);
 }
 
 bool UpDownControl::eventFilter(QObject* watched, QEvent* event) {

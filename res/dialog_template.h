@@ -52,6 +52,11 @@ enum ControlStyle : std::uint32_t {
     kHidden = 1u << 23,
     kAuto = 1u << 24,  // radio button that checks itself when clicked and clears the rest of its
                        // group; without it a click only notifies the dialog
+    // A static text that labels the control after it although that control shows a text of its
+    // own (the buttons or radio buttons of a row it names).
+    kLabelsNext = 1u << 25,
+    // A static text that labels the control before it (a list whose label stands after it).
+    kLabelsPrevious = 1u << 26,
 };
 
 struct ControlTemplate {
@@ -61,6 +66,9 @@ struct ControlTemplate {
     int X, Y, Width, Height;
     std::uint32_t Style;
     const char* Items = nullptr;  // combo box initialisation data, items separated by '\n'
+    // What a screen reader says for a control whose text says too little when spoken (an arrow,
+    // a sign); nullptr: its text, or its label's.
+    const char* Name = nullptr;
 };
 
 enum DialogStyle : std::uint32_t {

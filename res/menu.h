@@ -38,6 +38,8 @@ enum Key : int {
     kKeyPageDown = 0x01000017,
     kKeyF6 = 0x01000035,
     kKeyP = 'P',
+    kKeyPlus = '+',
+    kKeyMinus = '-',
 };
 
 // Modifier bits, the same numbers as Qt's keyboard modifiers.

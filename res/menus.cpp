@@ -1,5 +1,6 @@
 #include "res/menu.h"
 #include "res/resource_ids.h"
+#include "res/templates/dlg_102_ids.h"
 
 namespace zelk::res {
 namespace {
@@ -24,6 +25,13 @@ constexpr Accelerator kAccel128[] = {
     {ID_FILE_PRINT, kKeyP, kControl},
 };
 
+// The main dialog's keys for its buttons, by control id: the group stepping, whose texts "-" and
+// "+" would read as "=" and "±" with a mnemonic's underline.
+constexpr Accelerator kAccel102[] = {
+    {dlg102::kPreviousButton, kKeyMinus, kAlt},
+    {dlg102::kNextButton, kKeyPlus, kAlt},
+};
+
 constexpr Accelerator kAccel30997[] = {
     {ID_PREVIEW_NEXT, kKeyPageDown, kNoModifier},
     {ID_PREVIEW_PREV, kKeyPageUp, kNoModifier},
@@ -42,6 +50,7 @@ constexpr ToolbarButton kToolbar30723[] = {
 constexpr MenuTemplate kMenus[] = {{IDR_MAINFRAME, kMenu128}};
 constexpr AcceleratorTable kAccelerators[] = {
     {IDR_MAINFRAME, kAccel128},
+    {IDD_LOADCALC, kAccel102},
     {IDR_PREVIEW_ACCEL, kAccel30997},
 };
 constexpr ToolbarTemplate kToolbars[] = {{IDD_PREVIEW_BAR, kToolbar30723}};

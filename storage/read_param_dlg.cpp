@@ -1,6 +1,5 @@
 #include "storage/read_param_dlg.h"
 
-#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 
@@ -17,13 +16,6 @@ CReadParamDlg::CReadParamDlg(QWidget* owner)
     : zelk::TemplateDialog(zelk::res::IDD_READ_PARAM, owner),
       DeleteButton(ControlAs<QPushButton>(kDeleteButton)),
       NameList(ControlAs<QListWidget>(kNameList)) {
-    // Its label stands after it in the template: the list is named by it all the same.
-    for (QLabel* label : findChildren<QLabel*>()) {
-        if (label->text() == QStringLiteral("数据名称:")) {
-            label->setBuddy(NameList);
-            NameList->setAccessibleName(QString());
-        }
-    }
     OnClicked(kDeleteButton, &CReadParamDlg::OnDelete);
     // Every change of the selection, also a click on the item that is already current.
     connect(NameList, &QListWidget::itemSelectionChanged, this, [this] {

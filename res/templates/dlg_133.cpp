@@ -25,8 +25,8 @@ constexpr ControlTemplate kControls[] = {
     {kAddButton, ControlKind::PushButton, "加入", 304, 14, 34, 12, kButton},
     {kDeleteButton, ControlKind::PushButton, "删除", 304, 34, 34, 12, kButton},
     {kReplaceButton, ControlKind::PushButton, "替换", 304, 54, 34, 12, kButton},
-    {kUpButton, ControlKind::PushButton, "↑", 304, 74, 34, 12, kButton},
-    {kDownButton, ControlKind::PushButton, "↓", 304, 94, 34, 12, kButton},
+    {kUpButton, ControlKind::PushButton, "↑", 304, 74, 34, 12, kButton, nullptr, "上移"},
+    {kDownButton, ControlKind::PushButton, "↓", 304, 94, 34, 12, kButton, nullptr, "下移"},
 };
 
 }  // namespace

@@ -14,7 +14,8 @@ constexpr ControlTemplate kControls[] = {
     // Not sorted: the names stand in the order they are added.
     {kNameList, ControlKind::ListBox, "", 7, 19, 117, 116,
      kTabStop | kBorder | kVScroll | kNotify | kNoIntegralHeight},
-    {kNoId, ControlKind::Static, "数据名称:", 9, 8, 54, 8, kNone},
+    // The label of the list before it.
+    {kNoId, ControlKind::Static, "数据名称:", 9, 8, 54, 8, kLabelsPrevious},
     {kDeleteButton, ControlKind::PushButton, "删除", 129, 110, 50, 14, kTabStop},
 };
 

@@ -16,6 +16,7 @@
 #include "explain/rtf_reader.h"
 #include "lists/calc_command.h"
 #include "lists/equipment_list.h"
+#include "platform/mnemonic.h"
 #include "res/dialog_template.h"
 #include "res/resource_ids.h"
 #include "tests/support/html_table.h"
@@ -341,7 +342,7 @@ TEST(ShippedHelpBook, ProgramTopicNamesEveryControlOfTheMainDialog) {
         zelk::res::FindDialogTemplate(zelk::res::IDD_LOADCALC);
     ASSERT_NE(dialog, nullptr);
     for (const zelk::res::ControlTemplate& control : dialog->Controls) {
-        std::string text = control.Text;
+        std::string text = zelk::WithoutMnemonic(control.Text);  // as shown
         while (!text.empty() && (text.back() == ':' || text.back() == ' '))
             text.pop_back();  // labels end in a colon
         if (text.empty() || text == "kW" || text == "kV" || text == "kVar" || text == "kVA" ||

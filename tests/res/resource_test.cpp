@@ -122,7 +122,7 @@ const ControlCase kControls[] = {
      kTabStop | kGroupStart, 3},
     {134, 1044, ControlKind::ComboBox, "", 58, 64, 76, 46, kVScroll, kEditable | kSort, -1},
     {134, 1047, ControlKind::UpDown, "", 109, 85, 10, 14, kArrowKeys, 0, 11},
-    {134, 1053, ControlKind::Static, "功率因数Cosφ:", 142, 106, 56, 12, 0, 0, -1},
+    {134, 1053, ControlKind::Static, "功率因数&Cosφ:", 142, 106, 56, 12, 0, 0, -1},
     {134, 1057, ControlKind::Edit, "", 85, 126, 50, 14, kReadOnly, 0, -1},
     {134, 1059, ControlKind::PushButton, "计算", 176, 126, 60, 14, kTabStop, 0, 23},
     {137, 1029, ControlKind::ListBox, "", 7, 19, 117, 116,

@@ -16,6 +16,7 @@
 #include "platform/message_box.h"
 #include "res/templates/dlg_102_ids.h"
 #include "res/templates/dlg_134_ids.h"
+#include "tests/support/accessibility.h"
 #include "tests/support/dialog_input.h"
 #include "tests/support/main_dialog.h"
 #include "tests/support/message_boxes.h"
@@ -393,6 +394,26 @@ TEST_F(CapacityDialog, ControlsInsideTheFramesTakeTheirClicks) {
             const QPoint centre = control->geometry().center();
             QWidget* hit = d.childAt(centre);
             EXPECT_TRUE(hit == control || control->isAncestorOf(hit)) << id;
+        }
+        Click(&d, kCancelButton);
+    });
+}
+
+// A screen reader names every control; Alt with a label's underlined letter reaches its field.
+TEST_F(CapacityDialog, EveryControlHasANameAndTheLabelsTheirMnemonics) {
+    CCapacityCalcDlg dialog(&owner_, 0.8);
+    Run(dialog, [](CCapacityCalcDlg& d) {
+        EXPECT_EQ(zelk::test::UnnamedControls(&d), QStringList());
+        EXPECT_EQ(zelk::test::AccessibleName(d.Control(kKnownEpsilonEdit)),
+                  QStringLiteral("已知暂载率εe:"));
+        QTest::keyClick(&d, Qt::Key_P, Qt::AltModifier);
+        EXPECT_EQ(QApplication::focusWidget(), d.Control(kRatedPeEdit));
+        Repeated(d);
+        for (auto [key, field] :
+             {std::pair{Qt::Key_E, kKnownEpsilonEdit}, std::pair{Qt::Key_S, kKnownRatingEdit},
+              std::pair{Qt::Key_C, kPowerFactorEdit}}) {
+            QTest::keyClick(QApplication::focusWidget(), key, Qt::AltModifier);
+            EXPECT_EQ(QApplication::focusWidget(), d.Control(field)) << field;
         }
         Click(&d, kCancelButton);
     });

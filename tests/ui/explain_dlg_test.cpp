@@ -31,6 +31,7 @@
 #include "res/templates/dlg_102_ids.h"
 #include "res/templates/dlg_141_ids.h"
 #include "storage/suite_resources.h"
+#include "tests/support/accessibility.h"
 #include "tests/support/main_dialog.h"
 #include "tests/support/message_boxes.h"
 #include "tests/support/modal_watch.h"
@@ -441,6 +442,11 @@ TEST_P(ExplanationPages, ShowTheirFileUnderTheirCaptionReadOnly) {
         readOnly = view->isReadOnly();
         wraps = view->lineWrapMode() != QTextEdit::NoWrap;
         fills = view->size() == dialog->Control(zelk::res::dlg141::kPane)->size();
+        // Named by the page's title, not by the template's caption "Dialog".
+        for (QWidget* named : {dialog->Control(zelk::res::dlg141::kPane),
+                               static_cast<QWidget*>(dialog->Pane()), static_cast<QWidget*>(view)})
+            EXPECT_EQ(zelk::test::AccessibleName(named), QString::fromUtf8(GetParam().Caption));
+        EXPECT_EQ(zelk::test::UnnamedControls(dialog), QStringList());
         Return(dialog);
     });
     Click(GetParam().Button);

@@ -20,6 +20,7 @@
 #include "res/templates/dlg_102_ids.h"
 #include "res/templates/dlg_133_ids.h"
 #include "storage/suite_resources.h"
+#include "tests/support/accessibility.h"
 #include "tests/support/dialog_input.h"
 #include "tests/support/file_size_limit.h"
 #include "tests/support/main_dialog.h"
@@ -446,6 +447,20 @@ TEST_F(LibraryDialog, CorrectedPowerFactorMakesAddAndReplaceUsableAtOnce) {
         Type(&d, kCosPhiEdit, "0.9");
         Click(&d, kReplaceButton);
         EXPECT_EQ(Rows(d).at(0), "*电焊机组|0.3-0.4|0.90");
+        Click(&d, kCancelButton);
+    });
+}
+
+// A screen reader names every control; the arrows by what they do, not as arrows.
+TEST_F(LibraryDialog, EveryControlHasAName) {
+    Library(kThreeRows);
+    CFactorSelectDlg dialog(&owner_);
+    Run(dialog, [](CFactorSelectDlg& d) {
+        EXPECT_EQ(zelk::test::UnnamedControls(&d), QStringList());
+        EXPECT_EQ(zelk::test::AccessibleName(d.Control(kUpButton)), QStringLiteral("上移"));
+        EXPECT_EQ(zelk::test::AccessibleName(d.Control(kDownButton)), QStringLiteral("下移"));
+        EXPECT_EQ(ById<QPushButton>(&d, kUpButton)->text(), QStringLiteral("↑"));
+        EXPECT_EQ(zelk::test::AccessibleName(List(d)), QStringLiteral("需用系数和功率因数选择"));
         Click(&d, kCancelButton);
     });
 }

@@ -62,6 +62,48 @@ TEST_F(MainDialogRealInput, AnArrowHeldIntoAMessageStopsWithIt) {
     EXPECT_EQ(static_cast<int>(dlg_->Groups.size()), dlg_->GroupCount);
 }
 
+// The keys of the server: Alt+P reaches 设备容量Ps by its label; Alt++ and Alt+- (typed with
+// Shift for the plus) step the groups as the buttons do, storing the value typed first; a value
+// the field refuses brings its message, and the group stays.
+TEST_F(MainDialogRealInput, AltKeysReachTheFieldsAndStepTheGroups) {
+    ASSERT_TRUE(RealInput::Click(Edit(kGroupCountEdit)));
+    ASSERT_TRUE(RealInput::Key(QStringLiteral("ctrl+a")));
+    ASSERT_TRUE(RealInput::Type(QStringLiteral("3")));
+    ASSERT_TRUE(RealInput::Key(QStringLiteral("alt+p")));
+    Settle();
+    ASSERT_EQ(QApplication::focusWidget(), Edit(kPsEdit));
+    EXPECT_EQ(dlg_->GroupCount, 3) << "leaving the count for the field took it";
+    ASSERT_TRUE(RealInput::Key(QStringLiteral("ctrl+a")));
+    ASSERT_TRUE(RealInput::Type(QStringLiteral("30")));
+    ASSERT_TRUE(RealInput::Key(QStringLiteral("alt+plus")));
+    Settle(300);
+    EXPECT_EQ(dlg_->CurrentGroup, 2);
+    EXPECT_EQ(dlg_->Groups.at(0)->Ps, 30);
+
+    ASSERT_TRUE(RealInput::Key(QStringLiteral("alt+x")));
+    Settle();
+    ASSERT_EQ(QApplication::focusWidget(), Edit(kKxEdit));
+    ASSERT_TRUE(RealInput::Key(QStringLiteral("ctrl+a")));
+    ASSERT_TRUE(RealInput::Type(QStringLiteral("abc")));
+    RealMessageBoxAnswerer answerer;
+    ASSERT_TRUE(RealInput::Key(QStringLiteral("alt+minus")));
+    for (int waited = 0; answerer.Texts().isEmpty() && waited < 3000; waited += 50)
+        QTest::qWait(50);
+    Settle(300);
+    EXPECT_EQ(answerer.Texts(), QStringList{QStringLiteral("请键入一个数。")});
+    EXPECT_EQ(dlg_->CurrentGroup, 2) << "the refused value kept the group";
+    EXPECT_EQ(QApplication::focusWidget(), Edit(kKxEdit));
+
+    ASSERT_TRUE(RealInput::Key(QStringLiteral("ctrl+a")));
+    ASSERT_TRUE(RealInput::Type(QStringLiteral("0.6")));
+    ASSERT_TRUE(RealInput::Key(QStringLiteral("alt+minus")));
+    Settle(300);
+    EXPECT_EQ(dlg_->CurrentGroup, 1);
+    EXPECT_EQ(dlg_->Groups.at(1)->Kx, 0.6);
+    EXPECT_EQ(Edit(kPsEdit)->text(), QStringLiteral("30"));
+    EXPECT_EQ(answerer.Texts().size(), 1);
+}
+
 TEST_F(MainDialogRealInput, ANegativeCapacityStaysOutOfTheGroupWhenTheWheelTurnsTheVoltage) {
     auto* combo = ById<QComboBox>(dlg_, kVoltageCombo);
     ASSERT_TRUE(RealInput::Click(Edit(kPsEdit)));

@@ -21,6 +21,7 @@
 #include "platform/field_exchange.h"
 #include "platform/up_down.h"
 #include "res/templates/dlg_102_ids.h"
+#include "tests/support/accessibility.h"
 #include "tests/support/main_dialog.h"
 #include "tests/support/message_boxes.h"
 
@@ -576,7 +577,8 @@ TEST_F(MainDialog, AccessibleNamesAndRolesFollowTheGroupShown) {
         {kPsEdit, QAccessible::EditableText, "设备容量Ps:"},
         {kPjsEdit, QAccessible::EditableText, "有功计算负荷Pjs:"},
         {kIjsEdit, QAccessible::EditableText, "计算电流Ijs:"},
-        {kNextButton, QAccessible::Button, "+"},
+        {kPreviousButton, QAccessible::Button, "上一组"},
+        {kNextButton, QAccessible::Button, "下一组"},
         {kCalculateButton, QAccessible::Button, "计算"},
         {kThreePhaseRadio, QAccessible::RadioButton, "三相"},
         {kSinglePhaseRadio, QAccessible::RadioButton, "单相"},
@@ -606,6 +608,96 @@ TEST_F(MainDialog, AccessibleNamesAndRolesFollowTheGroupShown) {
     threePhase->click();
     EXPECT_FALSE(threePhase->isChecked());
     EXPECT_TRUE(ById<QRadioButton>(dlg_, kSinglePhaseRadio)->isChecked());
+}
+
+// Every control has a name a screen reader can say; the row labels 改变组数 and 用电设备 are tied
+// to the controls they name, and the group's fields tell which group they belong to, following
+// the group shown.
+TEST_F(MainDialog, EveryControlIsNamedAndTheGroupFieldsTellTheirGroup) {
+    using zelk::test::AccessibleDescription;
+    using zelk::test::LabelsOf;
+    EXPECT_EQ(zelk::test::UnnamedControls(dlg_), QStringList());
+    EXPECT_EQ(LabelsOf(Button(kPreviousButton)), QStringList{QStringLiteral("改变组数:")});
+    EXPECT_EQ(LabelsOf(dlg_->Control(kThreePhaseRadio)), QStringList{QStringLiteral("用电设备:")});
+    EXPECT_EQ(zelk::test::AccessibleName(Button(kPreviousButton)), QStringLiteral("上一组"));
+    EXPECT_EQ(Button(kPreviousButton)->text(), QStringLiteral("-"));
+    EXPECT_EQ(Button(kPreviousButton)->shortcut(), QKeySequence(QStringLiteral("Alt+-")));
+    EXPECT_EQ(Button(kNextButton)->shortcut(), QKeySequence(QStringLiteral("Alt++")));
+
+    const int groupFields[] = {kPsEdit,
+                               kCapacityCalcButton,
+                               kKxEdit,
+                               kCosPhiEdit,
+                               kFactorLibraryButton,
+                               kPjsEdit,
+                               kQjsEdit,
+                               kSjsEdit,
+                               kIjsEdit};
+    const auto describedAs = [&](const QString& group) {
+        for (int id : groupFields)
+            EXPECT_EQ(AccessibleDescription(dlg_->Control(id)), group) << id;
+        auto* kxSpin = ById<zelk::UpDownControl>(dlg_, kKxSpin);
+        EXPECT_EQ(AccessibleDescription(kxSpin->UpArrow()), group);
+        EXPECT_EQ(AccessibleDescription(dlg_->Control(kSinglePhaseRadio)),
+                  QStringLiteral("用电设备 ") + group);
+    };
+    describedAs(QStringLiteral("第1组"));
+    TypeAndLeave(kGroupCountEdit, "3");
+    Click(kNextButton);
+    Click(kNextButton);
+    describedAs(QStringLiteral("第3组"));
+    Click(kPreviousButton);
+    describedAs(QStringLiteral("第2组"));
+    EXPECT_TRUE(AccessibleDescription(dlg_->Control(kGroupCountEdit)).isEmpty())
+        << "the count is no field of a group";
+}
+
+struct MnemonicCase {
+    const char* name;
+    Qt::Key key;
+    int focused;  // the control Alt with the key gives the focus to
+};
+
+class MainDialogMnemonic : public MainDialog, public ::testing::WithParamInterface<MnemonicCase> {};
+
+// Alt with a label's underlined letter puts the focus into the field it names.
+TEST_P(MainDialogMnemonic, AltAndTheLetterFocusesTheField) {
+    Edit(kGroupCountEdit)->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(Edit(kGroupCountEdit), GetParam().key, Qt::AltModifier);
+    EXPECT_EQ(QApplication::focusWidget(), dlg_->Control(GetParam().focused));
+}
+
+INSTANTIATE_TEST_SUITE_P(Labels, MainDialogMnemonic,
+                         ::testing::Values(MnemonicCase{"Voltage", Qt::Key_U, kVoltageCombo},
+                                           MnemonicCase{"Kt", Qt::Key_T, kKtEdit},
+                                           MnemonicCase{"Ps", Qt::Key_P, kPsEdit},
+                                           MnemonicCase{"Kx", Qt::Key_X, kKxEdit},
+                                           MnemonicCase{"CosPhi", Qt::Key_C, kCosPhiEdit}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Alt+- and Alt++ step through the groups as a click on - and + does: the button takes the
+// focus, so the field typed in is left and its value stored into its group before the step; a
+// value the field refuses keeps the focus there, and the group stays.
+TEST_F(MainDialog, AltMinusAndAltPlusStepThroughTheGroupsAsAClickDoes) {
+    TypeAndLeave(kGroupCountEdit, "3");
+    Type(kPsEdit, "30");
+    QTest::keyClick(Edit(kPsEdit), Qt::Key_Plus, Qt::AltModifier);
+    QTest::qWait(200);  // a mnemonic's click is animated
+    EXPECT_EQ(dlg_->CurrentGroup, 2);
+    EXPECT_EQ(dlg_->Groups.at(0)->Ps, 30);
+    EXPECT_EQ(QApplication::focusWidget(), Button(kNextButton));
+    QTest::keyClick(Button(kNextButton), Qt::Key_Minus, Qt::AltModifier);
+    QTest::qWait(200);
+    EXPECT_EQ(dlg_->CurrentGroup, 1);
+    EXPECT_EQ(Text(kPsEdit), "30");
+
+    NextAnswers answerer;
+    Type(kKxEdit, "abc");
+    QTest::keyClick(Edit(kKxEdit), Qt::Key_Plus, Qt::AltModifier);
+    QTest::qWait(200);
+    EXPECT_EQ(answerer.Texts(), QStringList{QStringLiteral("请键入一个数。")});
+    EXPECT_EQ(dlg_->CurrentGroup, 1);
+    EXPECT_EQ(QApplication::focusWidget(), Edit(kKxEdit));
 }
 
 TEST_F(MainDialog, ExitEndsTheDialog) {

@@ -23,6 +23,7 @@
 #include "storage/oxlin_dp_data.h"
 #include "storage/read_param_dlg.h"
 #include "storage/save_param_dlg.h"
+#include "tests/support/accessibility.h"
 #include "tests/support/file_size_limit.h"
 #include "tests/support/main_dialog.h"
 #include "tests/support/message_boxes.h"
@@ -132,6 +133,7 @@ TEST_F(SaveDialog, OkFollowsTheName) {
     CSaveParamDlg dlg;
     ModalScript script({[](QWidget* w) {
         EXPECT_EQ(w->windowTitle(), QStringLiteral("保存计算参数"));
+        EXPECT_EQ(zelk::test::UnnamedControls(w), QStringList());
         auto* edit = ById<QLineEdit>(w, dlg138::kNameEdit);
         auto* ok = ById<QPushButton>(w, dlg138::kOkButton);
         EXPECT_EQ(QApplication::focusWidget(), edit);
@@ -214,6 +216,9 @@ TEST_F(ReadDialog, ListsTheNamesInKeyOrderNothingSelected) {
         EXPECT_FALSE(ById<QPushButton>(w, dlg137::kOkButton)->isEnabled());
         EXPECT_FALSE(ById<QPushButton>(w, dlg137::kDeleteButton)->isEnabled());
         EXPECT_EQ(LabelOf(w, list), QStringLiteral("数据名称:"));
+        // The list's accessible interface says no label's text: the list has it as its name.
+        EXPECT_EQ(zelk::test::AccessibleName(list), QStringLiteral("数据名称:"));
+        EXPECT_EQ(zelk::test::UnnamedControls(w), QStringList());
         QTest::mouseClick(ById<QPushButton>(w, dlg137::kCancelButton), Qt::LeftButton);
     }});
     EXPECT_EQ(dlg.DoModal(), zelk::kIdCancel);
