@@ -301,8 +301,8 @@ std::string HelpText() {
            "  --csv 文件.csv       各组设备及计算结果（CSV，UTF-8）\n"
            "  --pdf 文件.pdf       打印报表（PDF）\n"
            "\n"
-           "设备表：CSV 或文本文件（UTF-8 或 GBK，逗号、分号或制表符分隔，首行可为\n"
-           "sep=;），第一行为列名，至少有设备容量Ps(kW)、需用系数Kx、功率因数cosφ\n"
+           "设备表：CSV 或文本文件（UTF-8、UTF-16 或 GBK，逗号、分号或制表符分隔，\n"
+           "首行可为 sep=;），第一行为列名，至少有设备容量Ps(kW)、需用系数Kx、功率因数cosφ\n"
            "三列（也可写 Ps、Kx、cosφ；或以台数和单台功率两列代替设备容量，\n"
            "Ps = 台数 × 单台功率），可另有设备名称、配电箱两列，每行一组设备，最多 " +
            ShowInteger(kMaxGroupCount) +

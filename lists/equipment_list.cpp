@@ -104,15 +104,102 @@ bool IsValidUtf8(std::string_view text) {
     return true;
 }
 
+void AppendUtf8(std::string& text, char32_t value) {
+    if (value < 0x80) {
+        text += static_cast<char>(value);
+    } else if (value < 0x800) {
+        text += static_cast<char>(0xC0 | (value >> 6));
+        text += static_cast<char>(0x80 | (value & 0x3F));
+    } else if (value < 0x10000) {
+        text += static_cast<char>(0xE0 | (value >> 12));
+        text += static_cast<char>(0x80 | ((value >> 6) & 0x3F));
+        text += static_cast<char>(0x80 | (value & 0x3F));
+    } else {
+        text += static_cast<char>(0xF0 | (value >> 18));
+        text += static_cast<char>(0x80 | ((value >> 12) & 0x3F));
+        text += static_cast<char>(0x80 | ((value >> 6) & 0x3F));
+        text += static_cast<char>(0x80 | (value & 0x3F));
+    }
+}
+
+// Valid UTF-8 (as the program's own text is) to UTF-16 with its mark.
+std::string Utf8ToUtf16(std::string_view utf8, bool bigEndian) {
+    std::string bytes(bigEndian ? "\xFE\xFF" : "\xFF\xFE");
+    bytes.reserve(2 + utf8.size() * 2);
+    const auto append = [&](char32_t unit) {
+        const auto high = static_cast<char>(unit >> 8);
+        const auto low = static_cast<char>(unit & 0xFF);
+        bytes += bigEndian ? high : low;
+        bytes += bigEndian ? low : high;
+    };
+    for (std::size_t i = 0; i < utf8.size();) {
+        const auto lead = static_cast<unsigned char>(utf8[i]);
+        const int length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        char32_t value = length == 1 ? lead : lead & (0x7F >> length);
+        for (int k = 1; k < length && i + k < utf8.size(); ++k)
+            value = (value << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+        i += length;
+        if (value >= 0x10000) {
+            append(0xD800 + ((value - 0x10000) >> 10));
+            append(0xDC00 + ((value - 0x10000) & 0x3FF));
+        } else {
+            append(value);
+        }
+    }
+    return bytes;
+}
+
 struct DecodedText {
     std::string Utf8;
     ListEncoding Encoding = ListEncoding::Utf8Bom;
     bool Ok = false;
 };
 
-// A mark says UTF-8; without one, text that is valid UTF-8 is taken as such (a GBK file with
-// Chinese text almost never is), else GBK.
+constexpr std::string_view kUtf16LeBom = "\xFF\xFE";
+constexpr std::string_view kUtf16BeBom = "\xFE\xFF";
+
+bool IsUtf16(std::string_view bytes) {
+    return bytes.substr(0, 2) == kUtf16LeBom || bytes.substr(0, 2) == kUtf16BeBom;
+}
+
+// UTF-16 after its mark, as spreadsheets write "Unicode text", to UTF-8; false on a lone
+// surrogate or an odd byte.
+bool Utf16ToUtf8(std::string_view bytes, std::string& utf8) {
+    const bool bigEndian = bytes.substr(0, 2) == kUtf16BeBom;
+    bytes.remove_prefix(2);
+    if (bytes.size() % 2 != 0)
+        return false;
+    const auto unit = [&](std::size_t i) {
+        const auto first = static_cast<unsigned char>(bytes[i]);
+        const auto second = static_cast<unsigned char>(bytes[i + 1]);
+        return static_cast<char32_t>(bigEndian ? (first << 8) | second : (second << 8) | first);
+    };
+    utf8.reserve(bytes.size() * 3 / 2);
+    for (std::size_t i = 0; i < bytes.size(); i += 2) {
+        char32_t value = unit(i);
+        if (value >= 0xDC00 && value <= 0xDFFF)
+            return false;
+        if (value >= 0xD800 && value <= 0xDBFF) {
+            i += 2;
+            if (i >= bytes.size() || unit(i) < 0xDC00 || unit(i) > 0xDFFF)
+                return false;
+            value = 0x10000 + ((value - 0xD800) << 10) + (unit(i) - 0xDC00);
+        }
+        AppendUtf8(utf8, value);
+    }
+    return true;
+}
+
+// A mark says UTF-8 or UTF-16; without one, text that is valid UTF-8 is taken as such (a GBK
+// file with Chinese text almost never is), else GBK.
 DecodedText Decode(std::string_view bytes) {
+    if (IsUtf16(bytes)) {
+        DecodedText text;
+        text.Encoding =
+            bytes.substr(0, 2) == kUtf16LeBom ? ListEncoding::Utf16Le : ListEncoding::Utf16Be;
+        text.Ok = Utf16ToUtf8(bytes, text.Utf8);
+        return text;
+    }
     if (bytes.substr(0, kBom.size()) == kBom) {
         bytes.remove_prefix(kBom.size());
         return {std::string(bytes), ListEncoding::Utf8Bom, IsValidUtf8(bytes)};
@@ -605,8 +692,9 @@ EquipmentList RefusedText(ListFault::Kind kind) {
         case ListFault::Kind::Empty:
             return Refused(FaultOf(kind, "文件是空的，没有可导入的设备。"));
         default:
-            return Refused(FaultOf(ListFault::Kind::NotText,
-                                   "文件不是文本格式的设备表（CSV，UTF-8或GBK编码），不能导入。"));
+            return Refused(FaultOf(
+                ListFault::Kind::NotText,
+                "文件不是文本格式的设备表（CSV或文本文件，UTF-8、UTF-16或GBK编码），不能导入。"));
     }
 }
 
@@ -659,10 +747,10 @@ double TanPhi(double cosPhi) {
 EquipmentList ParseEquipmentList(std::string_view bytes) {
     if (bytes.size() > kMaxListFileBytes)
         return RefusedText(ListFault::Kind::TooLarge);
-    if (HasBinaryBytes(bytes))
+    if (!IsUtf16(bytes) && HasBinaryBytes(bytes))
         return RefusedText(ListFault::Kind::NotText);
     DecodedText text = Decode(bytes);
-    if (!text.Ok)
+    if (!text.Ok || HasBinaryBytes(text.Utf8))
         return RefusedText(ListFault::Kind::NotText);
 
     std::string_view table = text.Utf8;
@@ -778,9 +866,18 @@ std::string EquipmentListCsv(const LoadCalculation& calc, const ListFormat& form
             AppendCell(line, FormatFixed2(value), delimiter);
         text += line + "\r\n";
     }
-    if (format.Encoding == ListEncoding::Gbk)
-        return Utf8ToGbk(text).Text;
-    return format.Encoding == ListEncoding::Utf8Bom ? std::string(kBom) + text : text;
+    switch (format.Encoding) {
+        case ListEncoding::Gbk:
+            return Utf8ToGbk(text).Text;
+        case ListEncoding::Utf16Le:
+        case ListEncoding::Utf16Be:
+            return Utf8ToUtf16(text, format.Encoding == ListEncoding::Utf16Be);
+        case ListEncoding::Utf8Bom:
+            return std::string(kBom) + text;
+        case ListEncoding::Utf8:
+            break;
+    }
+    return text;
 }
 
 ListFault WriteEquipmentList(const fs::path& path, const LoadCalculation& calc,

@@ -1,8 +1,8 @@
 // Equipment lists as CSV files: a list read from a spreadsheet's CSV into the groups of a
 // calculation, and the groups with their results written as CSV. Text is UTF-8 with a byte-order
-// mark, or GBK; cells are separated by commas, semicolons or tabs (a first line "sep=;" names the
-// separator, as spreadsheets write it); the first row names the columns in Chinese or English, in
-// any order.
+// mark or without, UTF-16 with its mark, or GBK; cells are separated by commas, semicolons or
+// tabs (a first line "sep=;" names the separator, as spreadsheets write it); the first row names
+// the columns in Chinese or English, in any order.
 #pragma once
 
 #include <filesystem>
@@ -23,6 +23,8 @@ enum class ListEncoding {
     Utf8Bom,  // UTF-8 with a byte-order mark, as spreadsheets write "CSV UTF-8"
     Utf8,     // UTF-8 without one (read only; written files carry the mark)
     Gbk,      // code page 936, as spreadsheets on a Chinese desktop write "CSV"
+    Utf16Le,  // UTF-16 with its mark, as spreadsheets write "Unicode text" (tab-separated)
+    Utf16Be,
 };
 
 struct ListFormat {

@@ -26,6 +26,35 @@ std::string Gbk(const std::string& utf8) {
 
 const std::string kNoBreakSpace = "\xC2\xA0";
 
+// UTF-16 with its mark, from UTF-8 text of the test's own (characters beyond U+FFFF included).
+std::string Utf16(const std::string& utf8, bool bigEndian) {
+    std::u32string text;
+    for (std::size_t i = 0; i < utf8.size();) {
+        const auto lead = static_cast<unsigned char>(utf8[i]);
+        const int length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        char32_t value = length == 1 ? lead : lead & (0x7F >> length);
+        for (int k = 1; k < length; ++k)
+            value = (value << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+        text += value;
+        i += length;
+    }
+    std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    const auto unit = [&](char32_t u) {
+        const char high = static_cast<char>(u >> 8);
+        const char low = static_cast<char>(u & 0xFF);
+        bytes += bigEndian ? std::string{high, low} : std::string{low, high};
+    };
+    for (char32_t c : text) {
+        if (c >= 0x10000) {
+            unit(0xD800 + ((c - 0x10000) >> 10));
+            unit(0xDC00 + ((c - 0x10000) & 0x3FF));
+        } else {
+            unit(c);
+        }
+    }
+    return bytes;
+}
+
 // A row with what the list says of its equipment.
 EquipmentRow Described(double ps, double kx, double cosPhi, std::string name,
                        std::optional<int> count, std::optional<double> unitPower,
@@ -155,6 +184,16 @@ INSTANTIATE_TEST_SUITE_P(
                  "8\r\n",
                  {Described(15, 0.75, 0.8, "水泵", {}, {})},
                  {ListEncoding::Utf8, '\t'}},
+        ReadCase{
+            "UnicodeTextAsASpreadsheetWritesIt",
+            Utf16("设备名称\t设备容量Ps(kW)\t需用系数Kx\t功率因数cosφ\r\n𠀋泵\t15\t0.75\t0.8\r\n",
+                  false),
+            {Described(15, 0.75, 0.8, "𠀋泵", {}, {})},
+            {ListEncoding::Utf16Le, '\t'}},
+        ReadCase{"UnicodeTextBigEndian",
+                 Utf16("Ps,Kx,cosφ\n1,1,1\n", true),
+                 {{1, 1, 1}},
+                 {ListEncoding::Utf16Be, ','}},
         // What the list says of the equipment.
         ReadCase{"CountTimesUnitPowerIsPs",
                  "设备名称,台数,单台功率(kW),需用系数Kx,功率因数cosφ,配电箱\r\n"
@@ -255,6 +294,12 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"AMarkBeforeBytesThatAreNoUtf8", kBom + Gbk("设备容量,需用系数,功率因数\n"),
                     ListFault::Kind::NotText, 0, 0, "不是文本格式"},
         RefusedCase{"AnEmptyFile", "", ListFault::Kind::Empty, 0, 0, "文件是空的"},
+        RefusedCase{"UnicodeTextWithALoneSurrogate", std::string("\xFF\xFEP\0s\0\x00\xD8", 8),
+                    ListFault::Kind::NotText, 0, 0, "不是文本格式"},
+        RefusedCase{"UnicodeTextWithAnOddByte", std::string("\xFF\xFEP\0s", 5),
+                    ListFault::Kind::NotText, 0, 0, "不是文本格式"},
+        RefusedCase{"UnicodeTextWithAControlCharacter", std::string("\xFF\xFEP\0\0\0", 6),
+                    ListFault::Kind::NotText, 0, 0, "不是文本格式"},
         RefusedCase{"OnlyBlankLines", kBom + "\r\n \r\n,,\r\n", ListFault::Kind::Empty, 0, 0,
                     "文件是空的"},
         RefusedCase{"AHeaderWithoutRows", "Ps,Kx,cosφ\r\n", ListFault::Kind::NoRows, 1, 0,
@@ -424,6 +469,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(RoundTripCase{"Utf8WithMarkAndCommas", {ListEncoding::Utf8Bom, ','}},
                       RoundTripCase{"GbkWithSemicolons", {ListEncoding::Gbk, ';'}},
                       RoundTripCase{"Tabs", {ListEncoding::Utf8, '\t'}},
+                      RoundTripCase{"UnicodeText", {ListEncoding::Utf16Le, '\t'}},
+                      RoundTripCase{"UnicodeTextBigEndian", {ListEncoding::Utf16Be, ','}},
                       RoundTripCase{"ASeparatorLine", {ListEncoding::Utf8Bom, ';', true}}),
     [](const ::testing::TestParamInfo<RoundTripCase>& info) {
         return std::string(info.param.Name);
