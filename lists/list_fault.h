@@ -28,7 +28,7 @@ enum class ListFaultKind {
 
 // Message is the user's sentence, in Chinese; it is never empty for a fault.
 struct ListFault : Fault<ListFaultKind> {
-    int Line = 0;    // 1-based line of the file; 0 when the fault has no place
+    int Line = 0;    // 1-based row as a spreadsheet shows the file; 0 when the fault has no place
     int Column = 0;  // 1-based column; 0 when the fault has no place
 };
 
