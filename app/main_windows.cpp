@@ -6,6 +6,7 @@
 #include "lists/list_menu.h"
 #include "output/main_frame.h"
 #include "output/report_commands.h"
+#include "schedule/schedule_commands.h"
 #include "storage/parameter_set_commands.h"
 
 namespace zelk {
@@ -20,11 +21,13 @@ LoadCalcCommands MainDialogCommands() {
     commands.SaveParameters = SaveParameters;
     commands.Help = ShowProgramHelp;
     commands.OutputCalcFile = OutputCalcFile;
+    commands.LoadSchedule = OpenLoadSchedule;
     return commands;
 }
 
 void JoinPrintWindow(CMainFrame& frame, CLoadCalcDlg& dialog) {
     AddListCommands(frame, dialog);
+    AddScheduleCommand(frame, dialog);
     QObject::connect(&frame, &CMainFrame::ReportShown, &dialog, &QWidget::hide);
     QObject::connect(&frame, &CMainFrame::Closed, &dialog, [&dialog] {
         dialog.show();

@@ -10,6 +10,7 @@
 #include <QToolButton>
 
 #include "calc/calculation_fault_text.h"
+#include "platform/command_actions.h"
 #include "platform/field_exchange.h"
 #include "platform/message_box.h"
 #include "platform/number_text.h"
@@ -27,6 +28,7 @@ CLoadCalcDlg::CLoadCalcDlg(QWidget* parent)
       NextButton_(ControlAs<QPushButton>(kNextButton)),
       ResultsBox_(ControlAs<QGroupBox>(kResultsBox)) {
     ConnectHandlers();
+    BindKeys();
     InitialiseOnce();
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
         move(screen->availableGeometry().center() - rect().center());
@@ -61,6 +63,12 @@ void CLoadCalcDlg::ConnectHandlers() {
     OnClicked(kHelpButton, &CLoadCalcDlg::OnHelp);
     OnSelChange(kVoltageCombo, &CLoadCalcDlg::OnSelChangeVoltage);
     OnClicked(kOutputFileButton, &CLoadCalcDlg::OnOutputCalcFile);
+}
+
+void CLoadCalcDlg::BindKeys() {
+    auto* keys = new zelk::CommandActions(this);
+    keys->BindKeys(zelk::res::IDR_LOADCALC_KEYS);
+    keys->SetHandler(zelk::res::ID_VIEW_LOAD_SCHEDULE, [this] { OnLoadSchedule(); });
 }
 
 void CLoadCalcDlg::DoDataExchange(zelk::DataExchange& dx) {
@@ -133,6 +141,8 @@ bool CLoadCalcDlg::CalculateAndShow() {
     UpdateData(false);
     if (fault)
         ShowCalculationFault(fault);
+    else
+        emit CalculationChanged();
     return !fault;
 }
 
@@ -149,6 +159,7 @@ void CLoadCalcDlg::AfterGroupCountChange(GroupCountChange change) {
     if (change == GroupCountChange::CurrentReset)
         ShowGroup();
     UpdateGroupButtons();
+    emit CalculationChanged();
 }
 
 void CLoadCalcDlg::OnKillFocusGroupCount() {
@@ -168,6 +179,7 @@ void CLoadCalcDlg::OnSelChangeVoltage() {
     UpdateData(true);
     ChooseVoltage(Voltage_->itemText(Voltage_->currentIndex()).toStdString());
     UpdateData(false);
+    emit CalculationChanged();
 }
 
 void CLoadCalcDlg::OnKillFocusVoltage() {
@@ -175,6 +187,7 @@ void CLoadCalcDlg::OnKillFocusVoltage() {
     UpdateData(true);
     NormaliseVoltage(previous);
     UpdateData(false);
+    emit CalculationChanged();
 }
 
 // A field left: its value becomes the group's. An out-of-range value never becomes the member's:
@@ -185,12 +198,14 @@ void CLoadCalcDlg::TypedValueLeft(double LoadCalculation::*member,
     const double previous = this->*member;
     UpdateData(true);
     (this->*accept)(previous);
+    emit CalculationChanged();
 }
 
 void CLoadCalcDlg::ValueStepped(void (LoadCalculation::*step)(int), int delta) {
     UpdateData(true);
     (this->*step)(delta);
     UpdateData(false);
+    emit CalculationChanged();
 }
 
 void CLoadCalcDlg::OnKillFocusKt() {
@@ -242,6 +257,7 @@ void CLoadCalcDlg::OnClearCalculation() {
     UpdateData(false);
     ShowGroup();
     UpdateGroupButtons();
+    emit CalculationChanged();
 }
 
 void CLoadCalcDlg::SetCommands(LoadCalcCommands commands) {
@@ -252,11 +268,30 @@ void CLoadCalcDlg::ShowFirstGroup() {
     CurrentGroup = 1;
     ShowGroup();
     UpdateGroupButtons();
+    emit CalculationChanged();
+}
+
+// The fields are not read first: they show the groups as they were before the other window
+// changed them, and the group count read back would undo its change.
+void CLoadCalcDlg::ShowCurrentGroup() {
+    if (CurrentGroup < 1 || CurrentGroup > static_cast<int>(Groups.size()))
+        CurrentGroup = 1;
+    TakeCurrentGroup(Ue);
+    ParametersBox_->setTitle(QString::fromStdString(GroupParametersCaption()));
+    ResultsBox_->setTitle(QString::fromStdString(GroupResultsCaption()));
+    UpdateData(false);
+    UpdateGroupButtons();
+}
+
+void CLoadCalcDlg::WatchChanges(QObject* receiver, std::function<void()> changed) {
+    connect(this, &CLoadCalcDlg::CalculationChanged, receiver, std::move(changed));
 }
 
 void CLoadCalcDlg::Run(const LoadCalcCommands::Command& command) {
-    if (command)
+    if (command) {
         command(*this);
+        emit CalculationChanged();
+    }
 }
 
 void CLoadCalcDlg::OnCapacityCalc() {
@@ -289,6 +324,12 @@ void CLoadCalcDlg::OnHelp() {
 
 void CLoadCalcDlg::OnOutputCalcFile() {
     Run(Commands_.OutputCalcFile);
+}
+
+// A value typed and not yet left becomes the group's as the field loses the focus to the
+// window, which then shows it.
+void CLoadCalcDlg::OnLoadSchedule() {
+    Run(Commands_.LoadSchedule);
 }
 
 void CLoadCalcDlg::OnPrintDetails() {

@@ -35,6 +35,8 @@ public:
     bool ReadFields() override { return UpdateData(true); }
     void ShowFields() override { UpdateData(false); }
     void ShowFirstGroup() override;
+    void ShowCurrentGroup() override;
+    void WatchChanges(QObject* receiver, std::function<void()> changed) override;
     QWidget* Window() override { return this; }
 
 signals:
@@ -42,6 +44,8 @@ signals:
     void Left();
     // 打印详细结果: the results are calculated; the print window takes over.
     void PrintDetailsRequested();
+    // The dialog changed the calculation (see LoadCalcForm::WatchChanges).
+    void CalculationChanged();
 
 protected:
     void DoDataExchange(zelk::DataExchange& dx) override;
@@ -51,6 +55,7 @@ protected:
 private:
     void DescribeGroupFields();
     void ConnectHandlers();
+    void BindKeys();
     void ShowCalculationFault(const CalculationFault& fault);
 
     // Handlers, one per notification of the dialog's controls.
@@ -79,6 +84,7 @@ private:
     void OnSaveParameters();
     void OnHelp();
     void OnOutputCalcFile();
+    void OnLoadSchedule();
 
     void AfterGroupCountChange(GroupCountChange change);
     void TypedValueLeft(double LoadCalculation::*member, bool (LoadCalculation::*accept)(double));

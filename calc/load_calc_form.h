@@ -8,6 +8,7 @@
 
 #include "calc/load_calculation.h"
 
+class QObject;
 class QWidget;
 
 class LoadCalcForm {
@@ -21,6 +22,14 @@ public:
     virtual void ShowFields() = 0;
     // After the groups were replaced: group 1 shown with its captions, "+" and "-" set.
     virtual void ShowFirstGroup() = 0;
+    // After another window changed the groups (GroupCount kept equal to their number): the
+    // current group (group 1 if it is gone) shown with its captions, "+" and "-" set. A value
+    // typed into a field and not yet left gives way to the group's.
+    virtual void ShowCurrentGroup() = 0;
+    // From now on, until `receiver` is destroyed, `changed` runs after every change the dialog
+    // makes to the calculation (a value left or stepped, groups added or removed, the voltage,
+    // 计算, 清除计算, a set read, a command's values taken over).
+    virtual void WatchChanges(QObject* receiver, std::function<void()> changed) = 0;
     // Reads all fields, calculates, shows all fields; false after a group or voltage that cannot
     // be calculated has been named in a message (nothing changed then).
     virtual bool CalculateAndShow() = 0;
@@ -43,4 +52,5 @@ struct LoadCalcCommands {
     Command SaveParameters;      // 保存计算参数
     Command Help;                // 帮助
     Command OutputCalcFile;      // 输出计算文件
+    Command LoadSchedule;        // the key Ctrl+T: the load schedule window 负荷计算表
 };

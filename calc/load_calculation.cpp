@@ -109,6 +109,31 @@ CalculationFault LoadCalculation::Calculate() {
     return {};
 }
 
+CalculationFault LoadCalculation::CalculateGroupAt(int index) {
+    const double u = VoltageValue();
+    if (!(u > 0) || !std::isfinite(u))
+        return {CalculationFault::Kind::Voltage, 0};
+    EquipmentGroup& g = *Groups.at(index);
+    if (!IsUsablePowerFactor(g.CosPhi))
+        return {CalculationFault::Kind::Group, index + 1};
+    const GroupLoads raw = CalculateGroup(g, u);
+    const GroupLoads r = {zelk::RoundTo2(raw.Pjs), zelk::RoundTo2(raw.Qjs), zelk::RoundTo2(raw.Sjs),
+                          zelk::RoundTo2(raw.Ijs)};
+    if (!AllFinite({r.Pjs, r.Qjs, r.Sjs, r.Ijs}))
+        return {CalculationFault::Kind::Group, index + 1};
+    g.Pjs = r.Pjs;
+    g.Qjs = r.Qjs;
+    g.Sjs = r.Sjs;
+    g.Ijs = r.Ijs;
+    if (index == CurrentGroup - 1) {
+        Pjs = g.Pjs;
+        Qjs = g.Qjs;
+        Sjs = g.Sjs;
+        Ijs = g.Ijs;
+    }
+    return {};
+}
+
 ReportTotals LoadCalculation::Totals() const {
     double capacity = 0;
     double sumPjs = 0;
@@ -124,6 +149,8 @@ ReportTotals LoadCalculation::Totals() const {
 ReportTotals LoadCalculation::TotalsOf(double capacity, double sumPjs, double sumQjs) const {
     ReportTotals t;
     t.Capacity = capacity;
+    t.SumPjs = sumPjs;
+    t.SumQjs = sumQjs;
     t.P = Kt * sumPjs;
     t.Q = Kt * sumQjs;
     t.S = std::sqrt(t.P * t.P + t.Q * t.Q);

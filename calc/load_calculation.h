@@ -49,6 +49,8 @@ struct ReportTotals {
     double Q = 0;         // kvar, Kt × sum of Qjs
     double S = 0;         // kVA, from P and Q
     double I = 0;         // A
+    double SumPjs = 0;    // kW, sum of Pjs before Kt
+    double SumQjs = 0;    // kvar, sum of Qjs before Kt
 };
 
 // Why a calculation could not be done. A group or a voltage from outside the input rules (a stored
@@ -99,6 +101,10 @@ public:
     // the current group. Every stored result and every total is then finite: otherwise the fault
     // is returned and nothing stored or shown changes.
     CalculationFault Calculate();
+    // The same for the group at `index` (0-based) alone, with the same results that Calculate
+    // stores for it, so that a table can recalculate the one group a user changed. A group or
+    // voltage that cannot be calculated is returned and the group keeps its results.
+    CalculationFault CalculateGroupAt(int index);
     ReportTotals Totals() const;
 
     // The ranges of the input rules. Whatever reads a field keeps a value outside its range out of

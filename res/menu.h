@@ -36,10 +36,20 @@ enum Key : int {
     kKeyDelete = 0x01000007,
     kKeyPageUp = 0x01000016,
     kKeyPageDown = 0x01000017,
+    kKeyF1 = 0x01000030,
     kKeyF6 = 0x01000035,
+    kKeyUp = 0x01000013,
+    kKeyDown = 0x01000015,
+    kKeyC = 'C',
+    kKeyI = 'I',
     kKeyP = 'P',
     kKeyPlus = '+',
     kKeyMinus = '-',
+    kKeyT = 'T',
+    kKeyV = 'V',
+    kKeyX = 'X',
+    kKeyY = 'Y',
+    kKeyZ = 'Z',
 };
 
 // Modifier bits, the same numbers as Qt's keyboard modifiers.

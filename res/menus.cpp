@@ -17,7 +17,37 @@ constexpr MenuItem kMenu128[] = {
     {ID_FILE_IMPORT_LIST, "导入设备表(&I)...", 1, kMenuCommand},
     {ID_FILE_EXPORT_XLSX, "导出Excel表格(&E)...", 1, kMenuCommand},
     {0, "", 1, kMenuSeparator},
+    {ID_VIEW_LOAD_SCHEDULE, "负荷计算表(&L)...", 1, kMenuCommand},
+    {0, "", 1, kMenuSeparator},
     {ID_APP_EXIT, "退出(&X)", 1, kMenuCommand},
+};
+
+// Menu 129 of the load schedule window. The table's commands are the window's; the parameter
+// sets, the aids and the help are the main dialog's commands run on the row.
+constexpr MenuItem kMenu129[] = {
+    {0, "文件(&F)", 0, kMenuPopup},
+    {ID_SCHEDULE_READ_PARAMS, "读入计算参数(&O)...", 1, kMenuCommand},
+    {ID_SCHEDULE_SAVE_PARAMS, "保存计算参数(&S)...", 1, kMenuCommand},
+    {0, "", 1, kMenuSeparator},
+    {ID_FILE_CLOSE, "关闭(&C)", 1, kMenuCommand},
+    {0, "编辑(&E)", 0, kMenuPopup},
+    {ID_EDIT_UNDO, "撤销(&U)\tCtrl+Z", 1, kMenuCommand},
+    {ID_EDIT_REDO, "重做(&R)\tCtrl+Y", 1, kMenuCommand},
+    {0, "", 1, kMenuSeparator},
+    {ID_EDIT_CUT, "剪切(&T)\tCtrl+X", 1, kMenuCommand},
+    {ID_EDIT_COPY, "复制(&C)\tCtrl+C", 1, kMenuCommand},
+    {ID_EDIT_PASTE, "粘贴(&P)\tCtrl+V", 1, kMenuCommand},
+    {ID_EDIT_CLEAR, "清除(&L)\tDel", 1, kMenuCommand},
+    {0, "行(&R)", 0, kMenuPopup},
+    {ID_ROW_INSERT, "插入行(&I)\tCtrl+I", 1, kMenuCommand},
+    {ID_ROW_DELETE, "删除行(&D)\tCtrl+Del", 1, kMenuCommand},
+    {ID_ROW_MOVE_UP, "上移(&U)\tAlt+Up", 1, kMenuCommand},
+    {ID_ROW_MOVE_DOWN, "下移(&N)\tAlt+Down", 1, kMenuCommand},
+    {0, "", 1, kMenuSeparator},
+    {ID_ROW_FACTORS, "需用系数选择(&K)...", 1, kMenuCommand},
+    {ID_ROW_CAPACITY, "容量计算(&A)...", 1, kMenuCommand},
+    {0, "帮助(&H)", 0, kMenuPopup},
+    {ID_HELP, "负荷计算表帮助(&H)\tF1", 1, kMenuCommand},
 };
 
 // The print window offers no document commands, so only printing has a key.
@@ -30,6 +60,20 @@ constexpr Accelerator kAccel128[] = {
 constexpr Accelerator kAccel102[] = {
     {dlg102::kPreviousButton, kKeyMinus, kAlt},
     {dlg102::kNextButton, kKeyPlus, kAlt},
+};
+
+constexpr Accelerator kAccel129[] = {
+    {ID_EDIT_UNDO, kKeyZ, kControl},         {ID_EDIT_REDO, kKeyY, kControl},
+    {ID_EDIT_CUT, kKeyX, kControl},          {ID_EDIT_COPY, kKeyC, kControl},
+    {ID_EDIT_PASTE, kKeyV, kControl},        {ID_EDIT_CLEAR, kKeyDelete, kNoModifier},
+    {ID_ROW_INSERT, kKeyI, kControl},        {ID_ROW_DELETE, kKeyDelete, kControl},
+    {ID_ROW_MOVE_UP, kKeyUp, kAlt},          {ID_ROW_MOVE_DOWN, kKeyDown, kAlt},
+    {ID_HELP, kKeyF1, kNoModifier},
+};
+
+// The main dialog's keys for commands: the load schedule window.
+constexpr Accelerator kAccel130[] = {
+    {ID_VIEW_LOAD_SCHEDULE, kKeyT, kControl},
 };
 
 constexpr Accelerator kAccel30997[] = {
@@ -47,10 +91,12 @@ constexpr ToolbarButton kToolbar30723[] = {
     {ID_PREVIEW_CLOSE, "关闭(&C)"},
 };
 
-constexpr MenuTemplate kMenus[] = {{IDR_MAINFRAME, kMenu128}};
+constexpr MenuTemplate kMenus[] = {{IDR_MAINFRAME, kMenu128}, {IDR_LOAD_SCHEDULE, kMenu129}};
 constexpr AcceleratorTable kAccelerators[] = {
     {IDR_MAINFRAME, kAccel128},
     {IDD_LOADCALC, kAccel102},
+    {IDR_LOAD_SCHEDULE, kAccel129},
+    {IDR_LOADCALC_KEYS, kAccel130},
     {IDR_PREVIEW_ACCEL, kAccel30997},
 };
 constexpr ToolbarTemplate kToolbars[] = {{IDD_PREVIEW_BAR, kToolbar30723}};

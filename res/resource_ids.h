@@ -18,6 +18,11 @@ inline constexpr int IDCANCEL = 2;
 
 // The print window: its menu, its accelerator table and its document string share this number.
 inline constexpr int IDR_MAINFRAME = 128;
+// The load schedule window 负荷计算表: its menu and its accelerator table.
+inline constexpr int IDR_LOAD_SCHEDULE = 129;
+// The main dialog's keys for commands (its buttons' keys are in the table IDD_LOADCALC).
+inline constexpr int IDR_LOADCALC_KEYS = 130;
+
 // The print preview: its toolbar and its accelerator table.
 inline constexpr int IDD_PREVIEW_BAR = 30723;
 inline constexpr int IDR_PREVIEW_ACCEL = 30997;
@@ -26,11 +31,31 @@ inline constexpr int IDR_PREVIEW_ACCEL = 30997;
 // The print window's commands for equipment lists.
 inline constexpr int ID_FILE_IMPORT_LIST = 32771;  // 导入设备表(&I)...
 inline constexpr int ID_FILE_EXPORT_XLSX = 32772;  // 导出Excel表格(&E)...
+// Opens the load schedule window: the print window's menu and the main dialog's key.
+inline constexpr int ID_VIEW_LOAD_SCHEDULE = 32773;  // 负荷计算表(&L)...
+inline constexpr int ID_FILE_CLOSE = 57602;
 inline constexpr int ID_FILE_PRINT_SETUP = 57606;
 inline constexpr int ID_FILE_PRINT = 57607;
 inline constexpr int ID_FILE_PRINT_DIRECT = 57608;  // print without the print dialog
 inline constexpr int ID_FILE_PRINT_PREVIEW = 57609;
 inline constexpr int ID_APP_EXIT = 57665;
+
+// Commands of the load schedule window.
+inline constexpr int ID_SCHEDULE_READ_PARAMS = 32774;  // 读入计算参数(&O)...
+inline constexpr int ID_SCHEDULE_SAVE_PARAMS = 32775;  // 保存计算参数(&S)...
+inline constexpr int ID_ROW_INSERT = 32776;            // 插入行(&I)
+inline constexpr int ID_ROW_DELETE = 32777;            // 删除行(&D)
+inline constexpr int ID_ROW_MOVE_UP = 32778;           // 上移(&U)
+inline constexpr int ID_ROW_MOVE_DOWN = 32779;         // 下移(&N)
+inline constexpr int ID_ROW_FACTORS = 32780;           // 需用系数选择(&K)...
+inline constexpr int ID_ROW_CAPACITY = 32781;          // 容量计算(&A)...
+inline constexpr int ID_EDIT_CLEAR = 57632;
+inline constexpr int ID_EDIT_COPY = 57634;
+inline constexpr int ID_EDIT_CUT = 57635;
+inline constexpr int ID_EDIT_PASTE = 57637;
+inline constexpr int ID_EDIT_UNDO = 57643;
+inline constexpr int ID_EDIT_REDO = 57644;
+inline constexpr int ID_HELP = 57670;
 
 // Commands of the print preview's toolbar.
 inline constexpr int ID_PREVIEW_CLOSE = 58112;

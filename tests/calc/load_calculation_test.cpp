@@ -3,6 +3,7 @@
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
+#include <memory>
 #include <ostream>
 #include <vector>
 
@@ -497,3 +498,27 @@ TEST(StartState, AsConstructed) {
 }
 
 }  // namespace
+
+// A group recalculated alone stores what a whole calculation stores for it, and shows it when
+// it is the current one.
+TEST(Calculate, OneGroupAloneStoresWhatTheWholeCalculationStores) {
+    LoadCalculation whole;
+    LoadCalculation alone;
+    for (LoadCalculation* calc : {&whole, &alone}) {
+        calc->AddGroup(std::make_unique<EquipmentGroup>(100, 0.8, 0.8, 0, 0, 0, 0, 0));
+        calc->AddGroup(std::make_unique<EquipmentGroup>(30, 0.6, 0.5, 0, 0, 0, 0, 0));
+        calc->GroupCount = 2;
+        calc->CurrentGroup = 2;
+    }
+    ASSERT_FALSE(whole.Calculate());
+    ASSERT_FALSE(alone.CalculateGroupAt(1));
+    EXPECT_EQ(alone.Groups[0]->Pjs, 0) << "only the group asked for";
+    EXPECT_EQ(alone.Groups[1]->Ijs, whole.Groups[1]->Ijs);
+    EXPECT_EQ(alone.Groups[1]->Qjs, whole.Groups[1]->Qjs);
+    EXPECT_EQ(alone.Ijs, 54.7) << "the current group's results are shown";
+    alone.Groups[0]->CosPhi = 0;
+    EXPECT_EQ(alone.CalculateGroupAt(0).What, CalculationFault::Kind::Group);
+    EXPECT_EQ(alone.Groups[0]->Pjs, 0) << "a group that cannot be calculated keeps its results";
+    alone.Ue = "0";
+    EXPECT_EQ(alone.CalculateGroupAt(1).What, CalculationFault::Kind::Voltage);
+}

@@ -1,0 +1,305 @@
+#include "schedule/load_schedule_wnd.h"
+
+#include <algorithm>
+#include <optional>
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QStatusBar>
+#include <QTableView>
+#include <QUndoStack>
+#include <QVBoxLayout>
+
+#include "aids/capacity_calc_dlg.h"
+#include "aids/factor_select_dlg.h"
+#include "calc/load_calc_form.h"
+#include "explain/help_book.h"
+#include "explain/help_viewer.h"
+#include "platform/command_actions.h"
+#include "platform/message_box.h"
+#include "res/resource_ids.h"
+#include "res/strings.h"
+#include "res/templates/wnd_129_ids.h"
+#include "schedule/group_table_model.h"
+#include "schedule/group_table_view.h"
+#include "schedule/group_totals_model.h"
+#include "storage/parameter_set_commands.h"
+
+namespace zelk {
+
+using namespace res;
+
+// The main dialog as the parameter-set commands see it, with this window as the owner of their
+// dialogs and messages.
+class CLoadScheduleWnd::Form : public LoadCalcForm {
+public:
+    Form(LoadCalcForm& dialog, QWidget* window) : dialog_(dialog), window_(window) {}
+
+    LoadCalculation& Calculation() override { return dialog_.Calculation(); }
+    const LoadCalculation& Calculation() const override { return dialog_.Calculation(); }
+    bool ReadFields() override { return dialog_.ReadFields(); }
+    void ShowFields() override { dialog_.ShowFields(); }
+    void ShowFirstGroup() override { dialog_.ShowFirstGroup(); }
+    void ShowCurrentGroup() override { dialog_.ShowCurrentGroup(); }
+    void WatchChanges(QObject* receiver, std::function<void()> changed) override {
+        dialog_.WatchChanges(receiver, std::move(changed));
+    }
+    bool CalculateAndShow() override { return dialog_.CalculateAndShow(); }
+    QWidget* Window() override { return window_; }
+
+private:
+    LoadCalcForm& dialog_;
+    QWidget* window_;
+};
+
+namespace {
+
+// Widths in average characters of the window's font, per column.
+constexpr int kColumnChars[] = {5, 18, 5, 9, 11, 8, 9, 5, 6, 10, 10, 10, 10};
+static_assert(std::size(kColumnChars) == kGroupColumnCount);
+
+QString ControlName(int id) {
+    return QStringLiteral("id%1").arg(id);
+}
+
+}  // namespace
+
+CLoadScheduleWnd::CLoadScheduleWnd(LoadCalcForm& form, QWidget* parent)
+    : QMainWindow(parent, Qt::Window),
+      dialog_(form),
+      form_(std::make_unique<Form>(form, this)),
+      model_(new GroupTableModel(form.Calculation(), this)),
+      totalsModel_(new GroupTotalsModel(form.Calculation(), this)),
+      table_(new CGroupTableView()),
+      totals_(new QTableView()),
+      commands_(new CommandActions(this)) {
+    setWindowTitle(QStringLiteral("负荷计算表"));
+    setAccessibleName(windowTitle());
+    BuildLayout();
+    commands_->BuildMenuBar(menuBar(), IDR_LOAD_SCHEDULE, IDR_LOAD_SCHEDULE);
+    ConnectCommands();
+    model_->RecalculateAll();
+    totalsModel_->Refresh();
+    dialog_.ShowCurrentGroup();
+    table_->setCurrentIndex(model_->index(0, static_cast<int>(GroupColumn::Name)));
+    statusBar()->showMessage(QString::fromUtf8(LoadResourceString(IDS_IDLE_MESSAGE)));
+}
+
+CLoadScheduleWnd::~CLoadScheduleWnd() = default;
+
+void CLoadScheduleWnd::BuildLayout() {
+    table_->SetGroupModel(model_);
+    totals_->setModel(totalsModel_);
+    totals_->setObjectName(ControlName(wnd129::kTotalsTable));
+    totals_->setAccessibleName(QStringLiteral("合计"));
+    totals_->horizontalHeader()->hide();
+    totals_->verticalHeader()->hide();
+    totals_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    totals_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    totals_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    totals_->setSelectionMode(QAbstractItemView::NoSelection);
+    totals_->setFocusPolicy(Qt::TabFocus);
+    totals_->setSpan(GroupTotalsModel::kSumRow, 0, 1, static_cast<int>(GroupColumn::Ps));
+    totals_->setSpan(GroupTotalsModel::kFactorRow, 0, 1, static_cast<int>(GroupColumn::Pjs));
+
+    const int charWidth = fontMetrics().averageCharWidth();
+    for (int c = 0; c < kGroupColumnCount; ++c) {
+        table_->setColumnWidth(c, kColumnChars[c] * charWidth * 2);
+        totals_->setColumnWidth(c, table_->columnWidth(c));
+    }
+    // The totals stay under their columns as the user widens one or scrolls sideways.
+    connect(table_->horizontalHeader(), &QHeaderView::sectionResized, totals_,
+            [this](int column, int, int width) { totals_->setColumnWidth(column, width); });
+    connect(table_->horizontalScrollBar(), &QScrollBar::valueChanged,
+            totals_->horizontalScrollBar(), &QScrollBar::setValue);
+    const int rowHeight = table_->verticalHeader()->defaultSectionSize();
+    totals_->verticalHeader()->setDefaultSectionSize(rowHeight);
+    totals_->setFixedHeight(rowHeight * GroupTotalsModel::kRowCount + 2 * totals_->frameWidth());
+
+    auto* central = new QWidget(this);
+    auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->setSpacing(0);
+    layout->addWidget(table_, 1);
+    layout->addWidget(totals_);
+    setCentralWidget(central);
+    resize(charWidth * 2 * 132, rowHeight * 30);
+}
+
+void CLoadScheduleWnd::ConnectCommands() {
+    commands_->SetHandler(ID_SCHEDULE_READ_PARAMS, [this] {
+        ReadParameters(*form_);
+        model_->UndoStack()->clear();
+    });
+    commands_->SetHandler(ID_SCHEDULE_SAVE_PARAMS, [this] { SaveParameters(*form_); });
+    commands_->SetHandler(ID_FILE_CLOSE, [this] { close(); });
+    commands_->SetHandler(ID_EDIT_UNDO, [this] { Undo(); });
+    commands_->SetHandler(ID_EDIT_REDO, [this] { Redo(); });
+    commands_->SetHandler(ID_EDIT_CUT, [this] { CutCells(); });
+    commands_->SetHandler(ID_EDIT_COPY, [this] { CopyCells(); });
+    commands_->SetHandler(ID_EDIT_PASTE, [this] { PasteCells(); });
+    commands_->SetHandler(ID_EDIT_CLEAR, [this] { ClearCells(); });
+    commands_->SetHandler(ID_ROW_INSERT, [this] { InsertRows(); });
+    commands_->SetHandler(ID_ROW_DELETE, [this] { DeleteRows(); });
+    commands_->SetHandler(ID_ROW_MOVE_UP, [this] { MoveRows(-1); });
+    commands_->SetHandler(ID_ROW_MOVE_DOWN, [this] { MoveRows(+1); });
+    commands_->SetHandler(ID_ROW_FACTORS, [this] { ChooseFactors(); });
+    commands_->SetHandler(ID_ROW_CAPACITY, [this] { ConvertCapacity(); });
+    commands_->SetHandler(ID_HELP, [this] {
+        ShowHelp(this, QString::fromStdString(SystemFilePath(kHelpBookName)),
+                 kLoadScheduleHelpTopic);
+    });
+
+    connect(model_, &GroupTableModel::GroupsChanged, this, &CLoadScheduleWnd::OnGroupsChanged);
+    connect(model_->UndoStack(), &QUndoStack::indexChanged, this,
+            &CLoadScheduleWnd::UpdateUndoCommands);
+    connect(table_, &CGroupTableView::CellMessageChanged, this, &CLoadScheduleWnd::ShowStatus);
+    dialog_.WatchChanges(this, [this] { OnCalculationChanged(); });
+    UpdateUndoCommands();
+}
+
+void CLoadScheduleWnd::UpdateUndoCommands() {
+    commands_->Action(ID_EDIT_UNDO)->setEnabled(model_->UndoStack()->canUndo());
+    commands_->Action(ID_EDIT_REDO)->setEnabled(model_->UndoStack()->canRedo());
+}
+
+void CLoadScheduleWnd::ShowStatus(const QString& text) {
+    if (text.isEmpty())
+        statusBar()->showMessage(QString::fromUtf8(LoadResourceString(IDS_IDLE_MESSAGE)));
+    else
+        statusBar()->showMessage(text);
+}
+
+// The table changed the groups: the totals follow, and the dialog shows its group again.
+void CLoadScheduleWnd::OnGroupsChanged() {
+    totalsModel_->Refresh();
+    dialog_.ShowCurrentGroup();
+}
+
+// The dialog changed the calculation: every row is calculated again, as the table shows them.
+void CLoadScheduleWnd::OnCalculationChanged() {
+    model_->RecalculateAll();
+    totalsModel_->Refresh();
+    dialog_.ShowFields();
+}
+
+void CLoadScheduleWnd::Undo() {
+    model_->UndoStack()->undo();
+}
+
+void CLoadScheduleWnd::Redo() {
+    model_->UndoStack()->redo();
+}
+
+void CLoadScheduleWnd::CopyCells() {
+    const QRect range = table_->SelectedRange();
+    if (range.isEmpty())
+        return;
+    QApplication::clipboard()->setText(
+        model_->CopyText(range.top(), range.left(), range.height(), range.width()));
+}
+
+void CLoadScheduleWnd::CutCells() {
+    CopyCells();
+    ClearCells();
+}
+
+void CLoadScheduleWnd::PasteCells() {
+    const QModelIndex current = table_->currentIndex();
+    if (!current.isValid())
+        return;
+    QRect pasted;
+    const QString refused = model_->Paste(current.row(), current.column(),
+                                          QApplication::clipboard()->text(), &pasted);
+    if (!refused.isEmpty()) {
+        statusBar()->showMessage(refused);
+        return;
+    }
+    table_->SelectRange(pasted);
+}
+
+void CLoadScheduleWnd::ClearCells() {
+    const QRect range = table_->SelectedRange();
+    if (!range.isEmpty())
+        model_->ClearCells(range.top(), range.left(), range.height(), range.width());
+}
+
+bool CLoadScheduleWnd::SelectedRows(int& row, int& count) const {
+    const QRect range = table_->SelectedRange();
+    if (range.isEmpty())
+        return false;
+    row = range.top();
+    count = range.height();
+    return true;
+}
+
+void CLoadScheduleWnd::InsertRows() {
+    int row = 0;
+    int count = 1;
+    if (!SelectedRows(row, count))
+        row = model_->rowCount();
+    const int column = std::max(table_->currentIndex().column(), 0);
+    if (model_->InsertGroups(row, count))
+        table_->SelectRange(QRect(column, row, 1, 1));
+}
+
+void CLoadScheduleWnd::DeleteRows() {
+    int row = 0;
+    int count = 0;
+    if (!SelectedRows(row, count))
+        return;
+    const int column = std::max(table_->currentIndex().column(), 0);
+    if (!model_->RemoveGroups(row, count)) {
+        statusBar()->showMessage(QStringLiteral("至少要留下一组设备，不能删除全部的行。"));
+        return;
+    }
+    table_->SelectRange(QRect(column, std::min(row, model_->rowCount() - 1), 1, 1));
+}
+
+void CLoadScheduleWnd::MoveRows(int by) {
+    int row = 0;
+    int count = 0;
+    if (!SelectedRows(row, count))
+        return;
+    const QRect range = table_->SelectedRange();
+    if (model_->MoveGroups(row, count, by))
+        table_->SelectRange(range.translated(0, by));
+}
+
+// The library's entry goes into the current row: its demand factor and power factor, and its
+// name where the row has none.
+void CLoadScheduleWnd::ChooseFactors() {
+    const QModelIndex current = table_->currentIndex();
+    if (!current.isValid())
+        return;
+    CFactorSelectDlg dialog(this);
+    if (dialog.DoModal() != kIdOk)
+        return;
+    EquipmentGroup group = *model_->Calculation().Groups.at(current.row());
+    group.Kx = dialog.ResultKx;
+    group.CosPhi = dialog.EditCosPhi;
+    if (group.Name.empty())
+        group.Name = dialog.EditName;
+    model_->ReplaceGroup(current.row(), std::move(group), QStringLiteral("需用系数选择"));
+}
+
+// The converted capacity goes into the current row, and in repeated duty its power factor.
+void CLoadScheduleWnd::ConvertCapacity() {
+    const QModelIndex current = table_->currentIndex();
+    if (!current.isValid())
+        return;
+    EquipmentGroup group = *model_->Calculation().Groups.at(current.row());
+    CCapacityCalcDlg dialog(this, group.CosPhi);
+    if (dialog.DoModal() != kIdOk)
+        return;
+    group.Ps = dialog.ResultCapacity;
+    group.UnitPower.reset();
+    if (dialog.HandsBackPowerFactor())
+        group.CosPhi = dialog.PowerFactor;
+    model_->ReplaceGroup(current.row(), std::move(group), QStringLiteral("容量计算"));
+}
+
+}  // namespace zelk

@@ -1,0 +1,67 @@
+// The load schedule window 负荷计算表: every group of the main dialog's calculation in one table
+// that a user edits as a spreadsheet, with the subtotal rows below it always in sight. It works on
+// the dialog's calculation through the dialog's narrow interface: a change in either shows in
+// the other at once.
+#pragma once
+
+#include <QMainWindow>
+
+class LoadCalcForm;
+class QTableView;
+
+namespace zelk {
+
+class CGroupTableView;
+class CommandActions;
+class GroupTableModel;
+class GroupTotalsModel;
+
+class CLoadScheduleWnd : public QMainWindow {
+    Q_OBJECT
+public:
+    // form: the main dialog, which outlives the window; its calculation is calculated at once, so
+    // that every row shows its results.
+    explicit CLoadScheduleWnd(LoadCalcForm& form, QWidget* parent = nullptr);
+    ~CLoadScheduleWnd() override;
+
+    CGroupTableView* Table() const { return table_; }
+    QTableView* TotalsTable() const { return totals_; }
+    GroupTableModel* Model() const { return model_; }
+    CommandActions& Commands() const { return *commands_; }
+
+    // The commands of the menus and keys, also for the tests.
+    void Undo();
+    void Redo();
+    void CopyCells();
+    void CutCells();
+    // Pastes the clipboard's text at the current cell; a refused text is named in the status bar
+    // and changes nothing.
+    void PasteCells();
+    void ClearCells();
+    void InsertRows();
+    void DeleteRows();
+    void MoveRows(int by);
+    void ChooseFactors();
+    void ConvertCapacity();
+
+private:
+    void BuildLayout();
+    void ConnectCommands();
+    void OnGroupsChanged();
+    void OnCalculationChanged();
+    void ShowStatus(const QString& text);
+    void UpdateUndoCommands();
+    // The rows of the selection (all of them: a block of cells stands for its rows).
+    bool SelectedRows(int& row, int& count) const;
+
+    class Form;
+    LoadCalcForm& dialog_;
+    std::unique_ptr<Form> form_;  // the dialog, with this window as the owner of its windows
+    GroupTableModel* model_;
+    GroupTotalsModel* totalsModel_;
+    CGroupTableView* table_;
+    QTableView* totals_;
+    CommandActions* commands_;
+};
+
+}  // namespace zelk

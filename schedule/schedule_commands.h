@@ -1,0 +1,16 @@
+// Where the load schedule window 负荷计算表 opens: the main dialog's key Ctrl+T and the print
+// window's menu item 负荷计算表(&L)....
+#pragma once
+
+class CMainFrame;
+class LoadCalcForm;
+
+namespace zelk {
+
+// Shows the window on the dialog's calculation, made at the first call and kept with the dialog
+// afterwards, and brings it to the front.
+void OpenLoadSchedule(LoadCalcForm& form);
+// Gives the print window's item its command on the dialog (`form` outlives the frame).
+void AddScheduleCommand(CMainFrame& frame, LoadCalcForm& form);
+
+}  // namespace zelk
