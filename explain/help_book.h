@@ -16,7 +16,7 @@ namespace zelk {
 // The topic with which the program's 帮助 opens the book.
 inline constexpr int kProgramHelpTopic = 906;
 // The topic of the load schedule window 负荷计算表.
-inline constexpr int kLoadScheduleHelpTopic = 917;
+inline constexpr int kLoadScheduleHelpTopic = 918;
 
 struct HelpTopic {
     int Number = 0;

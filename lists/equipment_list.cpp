@@ -744,6 +744,18 @@ double TanPhi(double cosPhi) {
     return std::sqrt(1 - cosPhi * cosPhi) / cosPhi;
 }
 
+bool NamesListColumns(std::string_view tabSeparatedLine) {
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t end = tabSeparatedLine.find('\t', start);
+        if (ColumnOf(tabSeparatedLine.substr(start, end - start)))
+            return true;
+        if (end == std::string_view::npos)
+            return false;
+        start = end + 1;
+    }
+}
+
 EquipmentList ParseEquipmentList(std::string_view bytes) {
     if (bytes.size() > kMaxListFileBytes)
         return RefusedText(ListFault::Kind::TooLarge);

@@ -64,6 +64,9 @@ struct EquipmentList {
 // skipped; at most kMaxGroupCount rows. Places in messages are the rows and columns as a
 // spreadsheet shows the file (a quoted cell with line breaks is one row, a "sep=" line none).
 EquipmentList ParseEquipmentList(std::string_view bytes);
+// True when a cell of the tab-separated line names a column of a list, as a header does: pasted
+// text whose first line does so is read as a list.
+bool NamesListColumns(std::string_view tabSeparatedLine);
 // The same from a file; the messages name it.
 EquipmentList ReadEquipmentList(const std::filesystem::path& path);
 

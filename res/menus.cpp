@@ -63,11 +63,11 @@ constexpr Accelerator kAccel102[] = {
 };
 
 constexpr Accelerator kAccel129[] = {
-    {ID_EDIT_UNDO, kKeyZ, kControl},         {ID_EDIT_REDO, kKeyY, kControl},
-    {ID_EDIT_CUT, kKeyX, kControl},          {ID_EDIT_COPY, kKeyC, kControl},
-    {ID_EDIT_PASTE, kKeyV, kControl},        {ID_EDIT_CLEAR, kKeyDelete, kNoModifier},
-    {ID_ROW_INSERT, kKeyI, kControl},        {ID_ROW_DELETE, kKeyDelete, kControl},
-    {ID_ROW_MOVE_UP, kKeyUp, kAlt},          {ID_ROW_MOVE_DOWN, kKeyDown, kAlt},
+    {ID_EDIT_UNDO, kKeyZ, kControl},  {ID_EDIT_REDO, kKeyY, kControl},
+    {ID_EDIT_CUT, kKeyX, kControl},   {ID_EDIT_COPY, kKeyC, kControl},
+    {ID_EDIT_PASTE, kKeyV, kControl}, {ID_EDIT_CLEAR, kKeyDelete, kNoModifier},
+    {ID_ROW_INSERT, kKeyI, kControl}, {ID_ROW_DELETE, kKeyDelete, kControl},
+    {ID_ROW_MOVE_UP, kKeyUp, kAlt},   {ID_ROW_MOVE_DOWN, kKeyDown, kAlt},
     {ID_HELP, kKeyF1, kNoModifier},
 };
 

@@ -187,6 +187,9 @@ std::string EnterGroupCell(EquipmentGroup& group, GroupColumn column, std::strin
         case GroupColumn::UnitPower:
             return EnterUnitPower(group, text);
         case GroupColumn::Ps: {
+            // An empty capacity beside both units is theirs: a row pasted with Ps left out.
+            if (Trimmed(text).empty() && group.Count && group.UnitPower)
+                return {};
             std::string message =
                 EnterNumber(group.Ps, text, &LoadCalculation::IsValidPs, res::kNotNegative);
             // A capacity typed over the units is the group's own: the units no longer give it.

@@ -65,21 +65,14 @@ QList<QStringList> SplitCells(const QString& text) {
     return cells;
 }
 
-// A first line that is no list header and yet no row of values: it names columns the reader
-// does not know, or misses one it needs.
-bool LooksLikeHeader(const QStringList& firstLine) {
-    return std::any_of(firstLine.begin(), firstLine.end(), [](const QString& cell) {
-        const QString trimmed = cell.trimmed();
-        return !trimmed.isEmpty() && !ReadDoubleText(trimmed.toStdString()) &&
-               trimmed != QStringLiteral("三相") && trimmed != QStringLiteral("单相");
-    });
-}
-
 EquipmentGroup GroupOfRow(const EquipmentRow& row) {
     EquipmentGroup group = *LoadCalculation::NewGroup();
     group.Ps = row.Ps;
     group.Kx = row.Kx;
     group.CosPhi = row.CosPhi;
+    group.Name = row.Name;
+    group.Count = row.Count;
+    group.UnitPower = row.UnitPower;
     return group;
 }
 
@@ -274,9 +267,8 @@ QString GroupTableModel::Paste(int row, int column, const QString& text, QRect* 
         return {};
     std::vector<EquipmentGroup> groups;
     int columns = 0;
-    const EquipmentList list = ParseEquipmentList(text.toStdString());
-    const bool isList = list.Fault.What != ListFault::Kind::MissingColumn;
-    if (isList || LooksLikeHeader(cells.front())) {
+    if (NamesListColumns(cells.front().join(QLatin1Char('\t')).toStdString())) {
+        const EquipmentList list = ParseEquipmentList(text.toStdString());
         if (list.Fault)
             return QString::fromStdString(list.Fault.Message);
         for (const EquipmentRow& r : list.Rows)
@@ -292,8 +284,8 @@ QString GroupTableModel::Paste(int row, int column, const QString& text, QRect* 
                 const int c = column + cell;
                 if (c >= kGroupColumnCount || !IsInputColumn(ColumnAt(c)))
                     continue;
-                const std::string message = EnterGroupCell(
-                    group, ColumnAt(c), values[cell].toStdString(), calc_.PhaseMode);
+                const std::string message =
+                    EnterGroupCell(group, ColumnAt(c), values[cell].toStdString(), calc_.PhaseMode);
                 if (!message.empty())
                     return PasteMessage(line + 1, cell + 1, c, values[cell], message);
             }

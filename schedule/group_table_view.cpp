@@ -9,8 +9,7 @@
 
 namespace zelk {
 
-CGroupTableView::CGroupTableView(QWidget* parent)
-    : QTableView(parent), message_(new QLabel(this)) {
+CGroupTableView::CGroupTableView(QWidget* parent) : QTableView(parent), message_(new QLabel(this)) {
     setObjectName(QStringLiteral("id%1").arg(res::wnd129::kGroupTable));
     setAccessibleName(QStringLiteral("设备组"));
     setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed |
@@ -26,8 +25,9 @@ CGroupTableView::CGroupTableView(QWidget* parent)
 
     message_->setObjectName(QStringLiteral("id%1").arg(res::wnd129::kCellMessage));
     message_->setAccessibleName(QStringLiteral("单元格提示"));
-    message_->setStyleSheet(QStringLiteral(
-        "QLabel { background: #FFFFE1; color: #800000; border: 1px solid #B0B0B0; padding: 2px; }"));
+    message_->setStyleSheet(
+        QStringLiteral("QLabel { background: #FFFFE1; color: #800000; border: 1px solid #B0B0B0; "
+                       "padding: 2px; }"));
     message_->hide();
 }
 
@@ -40,8 +40,8 @@ void CGroupTableView::SetGroupModel(GroupTableModel* model) {
 }
 
 QRect CGroupTableView::SelectedRange() const {
-    const QModelIndexList selected = selectionModel() ? selectionModel()->selectedIndexes()
-                                                      : QModelIndexList();
+    const QModelIndexList selected =
+        selectionModel() ? selectionModel()->selectedIndexes() : QModelIndexList();
     if (selected.isEmpty()) {
         const QModelIndex current = currentIndex();
         return current.isValid() ? QRect(current.column(), current.row(), 1, 1) : QRect();
@@ -109,8 +109,8 @@ void CGroupTableView::resizeEvent(QResizeEvent* event) {
 // Beside the cell, to its right where there is room, else below it.
 void CGroupTableView::UpdateCellMessage() {
     const QModelIndex current = currentIndex();
-    const QString text = model_ != nullptr && current.isValid() ? model_->CellMessage(current)
-                                                                : QString();
+    const QString text =
+        model_ != nullptr && current.isValid() ? model_->CellMessage(current) : QString();
     if (text != message_->text())
         emit CellMessageChanged(text);
     if (text.isEmpty()) {

@@ -38,7 +38,8 @@ QString GroupTotalsModel::CellText(int row, int column) const {
     }
     switch (c) {
         case GroupColumn::Number:
-            return QStringLiteral("乘同时系数Kt=%1").arg(QString::fromStdString(ShowDouble(calc_.Kt)));
+            return QStringLiteral("乘同时系数Kt=%1")
+                .arg(QString::fromStdString(ShowDouble(calc_.Kt)));
         case GroupColumn::Pjs:
             return fixed(totals_.P);
         case GroupColumn::Qjs:

@@ -6,7 +6,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QGuiApplication>
 #include <QHeaderView>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QTableView>
@@ -57,9 +59,10 @@ private:
 
 namespace {
 
-// Widths in average characters of the window's font, per column.
-constexpr int kColumnChars[] = {5, 18, 5, 9, 11, 8, 9, 5, 6, 10, 10, 10, 10};
-static_assert(std::size(kColumnChars) == kGroupColumnCount);
+// The least width of each column, in digits of the window's font: room for the numbers it
+// shows (a name gets room for about ten ideographs).
+constexpr int kColumnDigits[] = {5, 20, 4, 6, 8, 5, 5, 4, 5, 9, 9, 9, 9};
+static_assert(std::size(kColumnDigits) == kGroupColumnCount);
 
 QString ControlName(int id) {
     return QStringLiteral("id%1").arg(id);
@@ -88,7 +91,15 @@ CLoadScheduleWnd::CLoadScheduleWnd(LoadCalcForm& form, QWidget* parent)
     statusBar()->showMessage(QString::fromUtf8(LoadResourceString(IDS_IDLE_MESSAGE)));
 }
 
-CLoadScheduleWnd::~CLoadScheduleWnd() = default;
+// The table, its model and the dialog go on signalling while the window's parts are destroyed
+// (a cleared selection, a focus given up): nothing of this window may be called by then.
+CLoadScheduleWnd::~CLoadScheduleWnd() {
+    model_->disconnect(this);
+    model_->UndoStack()->disconnect(this);
+    table_->disconnect(this);
+    if (QWidget* dialog = dialog_.Window())
+        dialog->disconnect(this);
+}
 
 void CLoadScheduleWnd::BuildLayout() {
     table_->SetGroupModel(model_);
@@ -105,10 +116,17 @@ void CLoadScheduleWnd::BuildLayout() {
     totals_->setSpan(GroupTotalsModel::kSumRow, 0, 1, static_cast<int>(GroupColumn::Ps));
     totals_->setSpan(GroupTotalsModel::kFactorRow, 0, 1, static_cast<int>(GroupColumn::Pjs));
 
-    const int charWidth = fontMetrics().averageCharWidth();
+    // Each column as wide as its header, or its numbers where they need more.
+    const QFontMetrics header(table_->horizontalHeader()->font());
+    const int digit = table_->fontMetrics().horizontalAdvance(QLatin1Char('0'));
+    int tableWidth = 0;
     for (int c = 0; c < kGroupColumnCount; ++c) {
-        table_->setColumnWidth(c, kColumnChars[c] * charWidth * 2);
-        totals_->setColumnWidth(c, table_->columnWidth(c));
+        const QString title = model_->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+        const int width =
+            std::max(header.horizontalAdvance(title) + 2 * digit, kColumnDigits[c] * digit + digit);
+        table_->setColumnWidth(c, width);
+        totals_->setColumnWidth(c, width);
+        tableWidth += width;
     }
     // The totals stay under their columns as the user widens one or scrolls sideways.
     connect(table_->horizontalHeader(), &QHeaderView::sectionResized, totals_,
@@ -126,7 +144,11 @@ void CLoadScheduleWnd::BuildLayout() {
     layout->addWidget(table_, 1);
     layout->addWidget(totals_);
     setCentralWidget(central);
-    resize(charWidth * 2 * 132, rowHeight * 30);
+    const int scrollBar = table_->verticalScrollBar()->sizeHint().width();
+    QSize size(tableWidth + scrollBar + 2 * table_->frameWidth() + 8, rowHeight * 30);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        size = size.boundedTo(screen->availableSize() * 9 / 10);
+    resize(size);
 }
 
 void CLoadScheduleWnd::ConnectCommands() {
@@ -212,8 +234,8 @@ void CLoadScheduleWnd::PasteCells() {
     if (!current.isValid())
         return;
     QRect pasted;
-    const QString refused = model_->Paste(current.row(), current.column(),
-                                          QApplication::clipboard()->text(), &pasted);
+    const QString refused =
+        model_->Paste(current.row(), current.column(), QApplication::clipboard()->text(), &pasted);
     if (!refused.isEmpty()) {
         statusBar()->showMessage(refused);
         return;

@@ -53,8 +53,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"CosPhiZero", GroupColumn::CosPhi, "0", 0, zelk::res::kPowerFactorRange},
         RefusedCase{"CountFraction", GroupColumn::Count, "2.5", 0, zelk::res::kNotAnInteger},
         RefusedCase{"CountNegative", GroupColumn::Count, "-1", 0, zelk::res::kCountOutOfRange},
-        RefusedCase{"UnitPowerNegative", GroupColumn::UnitPower, "-3", 0,
-                    zelk::res::kNotNegative},
+        RefusedCase{"UnitPowerNegative", GroupColumn::UnitPower, "-3", 0, zelk::res::kNotNegative},
         RefusedCase{"PhaseOther", GroupColumn::Phase, "两相", 0, zelk::res::kPhaseChoice},
         RefusedCase{"ThreePhaseAtSinglePhaseVoltage", GroupColumn::Phase, "三相", 1,
                     zelk::res::kSinglePhaseOnly},
@@ -110,8 +109,8 @@ TEST(GroupCells, ClearingGivesANewGroupsValues) {
     EquipmentGroup group(5, 0.5, 0.6, 1, 0, 0, 0, 0);
     group.Name = "风机";
     group.UnitPower = 2.5;
-    for (GroupColumn c : {GroupColumn::Name, GroupColumn::Ps, GroupColumn::Kx,
-                          GroupColumn::CosPhi, GroupColumn::Phase})
+    for (GroupColumn c : {GroupColumn::Name, GroupColumn::Ps, GroupColumn::Kx, GroupColumn::CosPhi,
+                          GroupColumn::Phase})
         zelk::ClearGroupCell(group, c);
     EXPECT_EQ(group.Name, "");
     EXPECT_EQ(group.Ps, 0);

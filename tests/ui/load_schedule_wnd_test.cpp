@@ -1,0 +1,326 @@
+// The load schedule window 负荷计算表 as a user works in it: opened from the main dialog's key and
+// the print window's menu, typed into cell by cell, pasted into, undone; and the dialog showing
+// what the table changed, and the table what the dialog changed.
+#include "schedule/load_schedule_wnd.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+
+#include <QAccessible>
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QTest>
+#include <QUndoStack>
+
+#include "calc/load_calc_dlg.h"
+#include "output/main_frame.h"
+#include "platform/command_actions.h"
+#include "platform/number_text.h"
+#include "res/resource_ids.h"
+#include "res/strings.h"
+#include "res/templates/dlg_102_ids.h"
+#include "res/templates/wnd_129_ids.h"
+#include "schedule/group_cells.h"
+#include "schedule/group_table_model.h"
+#include "schedule/group_table_view.h"
+#include "tests/support/main_dialog.h"
+
+namespace {
+
+using zelk::CLoadScheduleWnd;
+using zelk::GroupColumn;
+using zelk::test::ById;
+namespace dlg = zelk::res::dlg102;
+
+constexpr int Col(GroupColumn c) {
+    return static_cast<int>(c);
+}
+
+class LoadScheduleWindow : public zelk::test::MainDialogTest<> {
+protected:
+    // Ctrl+T in the dialog, as the help names it.
+    CLoadScheduleWnd* Open() {
+        QTest::keyClick(dlg_, Qt::Key_T, Qt::ControlModifier);
+        auto* wnd = dlg_->findChild<CLoadScheduleWnd*>();
+        if (wnd == nullptr)
+            return nullptr;
+        Activate(wnd);
+        return wnd;
+    }
+    // The window with the keyboard: a window owned by the dialog counts as active with it, so
+    // that only the application's active window tells.
+    static void Activate(QWidget* window) {
+        window->activateWindow();
+        EXPECT_TRUE(QTest::qWaitFor([window] { return QApplication::activeWindow() == window; }));
+    }
+    void SetUpGroups(std::initializer_list<EquipmentGroup> groups) {
+        LoadCalculation& calc = dlg_->Calculation();
+        calc.Groups.clear();
+        for (const EquipmentGroup& g : groups)
+            calc.AddGroup(std::make_unique<EquipmentGroup>(g));
+        calc.GroupCount = static_cast<int>(groups.size());
+        dlg_->ShowFields();
+        dlg_->ShowFirstGroup();
+    }
+    zelk::CGroupTableView* Table() { return wnd_->Table(); }
+    zelk::GroupTableModel* Model() { return wnd_->Model(); }
+    QString Cell(int row, GroupColumn column) {
+        return Model()->index(row, Col(column)).data().toString();
+    }
+    QString Total(int row, GroupColumn column) {
+        return wnd_->TotalsTable()->model()->index(row, Col(column)).data().toString();
+    }
+    // Goes to a cell, types the text into it as a user does, and ends with `key`.
+    void TypeInto(int row, GroupColumn column, const QString& text, Qt::Key key = Qt::Key_Return) {
+        Activate(wnd_);
+        Table()->setFocus(Qt::OtherFocusReason);
+        ASSERT_EQ(QApplication::focusWidget(), Table())
+            << QApplication::focusWidget()->objectName().toStdString() << " in "
+            << QApplication::focusWidget()->window()->windowTitle().toStdString() << " active "
+            << QApplication::activeWindow()->windowTitle().toStdString();
+        Table()->setCurrentIndex(Model()->index(row, Col(column)));
+        for (const QChar c : text) {
+            QWidget* into = QApplication::focusWidget();
+            if (c.unicode() < 0x80)
+                QTest::keyClick(into, c.toLatin1());
+            else
+                QTest::sendKeyEvent(QTest::Click, into, Qt::Key_unknown, QString(c),
+                                    Qt::NoModifier);
+        }
+        QTest::keyClick(QApplication::focusWidget(), key);
+        // Enter ends an edit through a queued call of the delegate.
+        QTest::qWait(0);
+        QApplication::processEvents();
+    }
+    void Command(int id) { ASSERT_TRUE(wnd_->Commands().Run(id)); }
+    const LoadCalculation& Calc() { return dlg_->Calculation(); }
+
+    CLoadScheduleWnd* wnd_ = nullptr;
+};
+
+TEST_F(LoadScheduleWindow, TheDialogsKeyShowsEveryGroupWithItsResults) {
+    SetUpGroups({EquipmentGroup(100, 0.8, 0.8, 0, 0, 0, 0, 0),
+                 EquipmentGroup(50, 0.7, 0.85, 0, 0, 0, 0, 0)});
+    wnd_ = Open();
+    ASSERT_NE(wnd_, nullptr);
+    EXPECT_EQ(wnd_->windowTitle(), QStringLiteral("负荷计算表"));
+    ASSERT_EQ(Model()->rowCount(), 2);
+    EXPECT_EQ(Cell(0, GroupColumn::Pjs), "80.00") << "the rows are calculated as they open";
+    EXPECT_EQ(Cell(0, GroupColumn::Ijs), "151.93");
+    EXPECT_EQ(Cell(1, GroupColumn::Qjs), "21.69");
+    EXPECT_EQ(Cell(1, GroupColumn::Number), "2");
+    EXPECT_EQ(Total(0, GroupColumn::Ps), "150.00");
+    EXPECT_EQ(Total(1, GroupColumn::Sjs),
+              QString::fromStdString(zelk::FormatFixed2(Calc().Totals().S)));
+    EXPECT_EQ(Text(dlg::kPjsEdit), "80") << "the dialog shows the results of its group";
+    QTest::keyClick(dlg_, Qt::Key_T, Qt::ControlModifier);
+    EXPECT_EQ(dlg_->findChildren<CLoadScheduleWnd*>().size(), 1) << "one window, brought back";
+}
+
+TEST_F(LoadScheduleWindow, EnterGoesDownTabGoesRightAndEachRowIsCalculatedAsTyped) {
+    SetUpGroups({*LoadCalculation::NewGroup(), *LoadCalculation::NewGroup()});
+    wnd_ = Open();
+    ASSERT_NE(wnd_, nullptr);
+    TypeInto(0, GroupColumn::Ps, "100");
+    EXPECT_EQ(Table()->currentIndex(), Model()->index(1, Col(GroupColumn::Ps)));
+    EXPECT_EQ(Calc().Groups[0]->Ps, 100);
+    EXPECT_EQ(Cell(0, GroupColumn::Pjs), "100.00");
+    TypeInto(0, GroupColumn::Kx, "0.8", Qt::Key_Tab);
+    EXPECT_EQ(Table()->currentIndex(), Model()->index(0, Col(GroupColumn::CosPhi)));
+    TypeInto(0, GroupColumn::CosPhi, "0.8");
+    EXPECT_EQ(Cell(0, GroupColumn::Qjs), "60.00");
+    EXPECT_EQ(Cell(0, GroupColumn::Ijs), "151.93");
+    EXPECT_EQ(Total(1, GroupColumn::Pjs), "80.00");
+    EXPECT_EQ(Text(dlg::kPsEdit), "100") << "the dialog shows its group as changed";
+    EXPECT_EQ(Text(dlg::kKxEdit), "0.8");
+    EXPECT_EQ(Text(dlg::kIjsEdit), "151.93");
+    TypeInto(1, GroupColumn::Name, QStringLiteral("水泵"));
+    EXPECT_EQ(Calc().Groups[1]->Name, "水泵");
+}
+
+// A refused text stays in its cell, named beside it, in the status bar and to a screen reader;
+// the group keeps its value until the cell is typed over with one the rule takes.
+TEST_F(LoadScheduleWindow, ARefusedTextIsNamedBesideItsCellAndNeverReachesTheGroup) {
+    SetUpGroups({EquipmentGroup(10, 0.5, 0.9, 0, 0, 0, 0, 0)});
+    wnd_ = Open();
+    ASSERT_NE(wnd_, nullptr);
+    TypeInto(0, GroupColumn::Kx, "1.2", Qt::Key_Tab);
+    EXPECT_EQ(Calc().Groups[0]->Kx, 0.5);
+    EXPECT_EQ(Cell(0, GroupColumn::Kx), "1.2");
+    EXPECT_EQ(Cell(0, GroupColumn::Pjs), "5.00") << "the results are the group's";
+    Table()->setCurrentIndex(Model()->index(0, Col(GroupColumn::Kx)));
+    QLabel* label = ById<QLabel>(wnd_, zelk::res::wnd129::kCellMessage);
+    EXPECT_TRUE(label->isVisible());
+    EXPECT_EQ(label->text(), QString::fromUtf8(zelk::res::kUnitRange));
+    EXPECT_EQ(wnd_->statusBar()->currentMessage(), label->text());
+    const QRect cell =
+        Table()->visualRect(Table()->currentIndex()).translated(Table()->viewport()->pos());
+    EXPECT_FALSE(label->geometry().intersects(cell)) << "beside the cell, not over it";
+    QAccessibleInterface* table = QAccessible::queryAccessibleInterface(Table());
+    ASSERT_NE(table, nullptr);
+    ASSERT_NE(table->tableInterface(), nullptr) << "a table to a screen reader";
+    QAccessibleInterface* kx = table->tableInterface()->cellAt(0, Col(GroupColumn::Kx));
+    ASSERT_NE(kx, nullptr);
+    EXPECT_EQ(kx->text(QAccessible::Description), label->text());
+    EXPECT_EQ(kx->text(QAccessible::Name), QStringLiteral("1.2"));
+    EXPECT_EQ(table->tableInterface()->columnCount(), zelk::kGroupColumnCount);
+    TypeInto(0, GroupColumn::Kx, "0.6");
+    EXPECT_EQ(Calc().Groups[0]->Kx, 0.6);
+    EXPECT_EQ(Cell(0, GroupColumn::Pjs), "6.00");
+    Table()->setCurrentIndex(Model()->index(0, Col(GroupColumn::Kx)));
+    EXPECT_FALSE(label->isVisible());
+}
+
+TEST_F(LoadScheduleWindow, PastedRowsAreAppendedAndOneUndoTakesThemBack) {
+    SetUpGroups({EquipmentGroup(10, 0.5, 0.9, 0, 0, 0, 0, 0)});
+    wnd_ = Open();
+    ASSERT_NE(wnd_, nullptr);
+    QString rows;
+    for (int i = 1; i <= 10; ++i)
+        rows += QStringLiteral("风机%1\t2\t%2\t\t0.8\t0.8\n").arg(i).arg(i * 1.5);
+    QApplication::clipboard()->setText(rows);
+    Table()->setCurrentIndex(Model()->index(1, Col(GroupColumn::Name)));
+    Table()->setCurrentIndex(Model()->index(0, Col(GroupColumn::Name)));
+    Command(zelk::res::ID_EDIT_PASTE);
+    ASSERT_EQ(Model()->rowCount(), 10) << "the first row pasted over, nine appended";
+    EXPECT_EQ(Calc().GroupCount, 10);
+    EXPECT_EQ(Calc().Groups[9]->Name, "风机10");
+    EXPECT_EQ(Calc().Groups[9]->Ps, 30) << "2 × 15 kW";
+    EXPECT_EQ(Cell(9, GroupColumn::Pjs), "24.00");
+    EXPECT_EQ(Table()->SelectedRange(), QRect(Col(GroupColumn::Name), 0, 6, 10));
+    EXPECT_EQ(Text(dlg::kGroupCountEdit), "10");
+    Command(zelk::res::ID_EDIT_UNDO);
+    ASSERT_EQ(Model()->rowCount(), 1);
+    EXPECT_EQ(Calc().Groups[0]->Ps, 10);
+    EXPECT_EQ(Calc().Groups[0]->Name, "");
+    EXPECT_EQ(Text(dlg::kGroupCountEdit), "1");
+    Command(zelk::res::ID_EDIT_REDO);
+    EXPECT_EQ(Model()->rowCount(), 10);
+}
+
+TEST_F(LoadScheduleWindow, APasteWithARefusedCellChangesNothingAndSaysWhere) {
+    SetUpGroups({EquipmentGroup(10, 0.5, 0.9, 0, 0, 0, 0, 0)});
+    wnd_ = Open();
+    ASSERT_NE(wnd_, nullptr);
+    QApplication::clipboard()->setText(QStringLiteral("20\t0.7\n30\tabc\n"));
+    Table()->setCurrentIndex(Model()->index(0, Col(GroupColumn::Ps)));
+    Command(zelk::res::ID_EDIT_PASTE);
+    EXPECT_EQ(Model()->rowCount(), 1);
+    EXPECT_EQ(Calc().Groups[0]->Ps, 10);
+    EXPECT_EQ(wnd_->statusBar()->currentMessage(),
+              QStringLiteral("粘贴的第2行第2个单元格（需用系数Kx）“abc”：请键入一个数。"));
+    EXPECT_FALSE(Model()->UndoStack()->canUndo());
+}
+
+// A first line with the equipment lists' column names is read as a list, in any column order.
+TEST_F(LoadScheduleWindow, APasteWithAListHeaderTakesItsColumnsByName) {
+    SetUpGroups({*LoadCalculation::NewGroup()});
+    wnd_ = Open();
+    ASSERT_NE(wnd_, nullptr);
+    QApplication::clipboard()->setText(
+        QStringLiteral("功率因数cosφ\t设备名称\t需用系数Kx\t设备容量Ps(kW)\n0.5\t机床\t0.2\t50\n"
+                       "0.8\t风机\t0.8\t3\n"));
+    Table()->setCurrentIndex(Model()->index(0, Col(GroupColumn::Kx)));
+    Command(zelk::res::ID_EDIT_PASTE);
+    ASSERT_EQ(Model()->rowCount(), 2);
+    EXPECT_EQ(Calc().Groups[0]->Name, "机床");
+    EXPECT_EQ(Calc().Groups[0]->Ps, 50);
+    EXPECT_EQ(Calc().Groups[1]->CosPhi, 0.8);
+    EXPECT_EQ(Cell(0, GroupColumn::Pjs), "10.00");
+}
+
+TEST_F(LoadScheduleWindow, CopiedCellsAreTabSeparatedAndReadBack) {
+    SetUpGroups({EquipmentGroup(100, 0.8, 0.8, 0, 0, 0, 0, 0),
+                 EquipmentGroup(50, 0.7, 0.85, 0, 0, 0, 0, 0)});
+    wnd_ = Open();
+    ASSERT_NE(wnd_, nullptr);
+    Table()->SelectRange(QRect(Col(GroupColumn::Ps), 0, 3, 2));
+    Command(zelk::res::ID_EDIT_COPY);
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("100\t0.8\t0.8\n50\t0.7\t0.85\n"));
+    Command(zelk::res::ID_ROW_INSERT);
+    ASSERT_EQ(Model()->rowCount(), 4) << "as many new rows as were selected, before them";
+    EXPECT_EQ(Calc().Groups[0]->Ps, 0);
+    EXPECT_EQ(Calc().Groups[2]->Ps, 100);
+    Table()->setCurrentIndex(Model()->index(0, Col(GroupColumn::Ps)));
+    Command(zelk::res::ID_EDIT_PASTE);
+    EXPECT_EQ(Calc().Groups[1]->CosPhi, 0.85);
+    EXPECT_EQ(Cell(1, GroupColumn::Pjs), "35.00");
+}
+
+TEST_F(LoadScheduleWindow, RowsAreDeletedAndMovedAsOneStepEach) {
+    SetUpGroups({EquipmentGroup(1, 1, 1, 0, 0, 0, 0, 0), EquipmentGroup(2, 1, 1, 0, 0, 0, 0, 0),
+                 EquipmentGroup(3, 1, 1, 0, 0, 0, 0, 0)});
+    wnd_ = Open();
+    ASSERT_NE(wnd_, nullptr);
+    Table()->SelectRange(QRect(Col(GroupColumn::Ps), 1, 1, 2));
+    Command(zelk::res::ID_ROW_MOVE_UP);
+    EXPECT_EQ(Calc().Groups[0]->Ps, 2);
+    EXPECT_EQ(Calc().Groups[1]->Ps, 3);
+    EXPECT_EQ(Calc().Groups[2]->Ps, 1);
+    EXPECT_EQ(Table()->SelectedRange(), QRect(Col(GroupColumn::Ps), 0, 1, 2)) << "they go along";
+    Command(zelk::res::ID_ROW_DELETE);
+    ASSERT_EQ(Model()->rowCount(), 1);
+    EXPECT_EQ(Calc().Groups[0]->Ps, 1);
+    Table()->SelectRange(QRect(0, 0, 1, 1));
+    Command(zelk::res::ID_ROW_DELETE);
+    EXPECT_EQ(Model()->rowCount(), 1) << "one group always stays";
+    Command(zelk::res::ID_EDIT_UNDO);
+    Command(zelk::res::ID_EDIT_UNDO);
+    EXPECT_EQ(Calc().Groups[0]->Ps, 1);
+    EXPECT_EQ(Calc().Groups[2]->Ps, 3);
+}
+
+TEST_F(LoadScheduleWindow, WhatTheDialogChangesShowsInTheTable) {
+    SetUpGroups({EquipmentGroup(100, 0.8, 0.8, 0, 0, 0, 0, 0)});
+    wnd_ = Open();
+    ASSERT_NE(wnd_, nullptr);
+    Activate(dlg_);
+    TypeAndLeave(dlg::kGroupCountEdit, "3");
+    EXPECT_EQ(Model()->rowCount(), 3);
+    TypeAndLeave(dlg::kKtEdit, "0.9");
+    EXPECT_EQ(Total(1, GroupColumn::Pjs), "72.00");
+    TypeAndLeave(dlg::kKxEdit, "0.5");
+    EXPECT_EQ(Cell(0, GroupColumn::Pjs), "50.00");
+    Choose(dlg::kVoltageCombo, 1);
+    EXPECT_EQ(Cell(0, GroupColumn::Phase), QStringLiteral("单相"));
+    EXPECT_EQ(Cell(0, GroupColumn::Ijs), QStringLiteral("284.09"));
+}
+
+TEST_F(LoadScheduleWindow, ThePrintWindowsMenuOpensIt) {
+    CMainFrame frame(*dlg_);
+    zelk::JoinPrintWindow(frame, *dlg_);
+    QAction* item = frame.Commands().Action(zelk::res::ID_VIEW_LOAD_SCHEDULE);
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->text(), QStringLiteral("负荷计算表(&L)..."));
+    ASSERT_TRUE(item->isEnabled());
+    item->trigger();
+    auto* wnd = dlg_->findChild<CLoadScheduleWnd*>();
+    ASSERT_NE(wnd, nullptr);
+    EXPECT_TRUE(wnd->isVisible());
+}
+
+// Every menu item has a mnemonic and its prompt; every control its name.
+TEST_F(LoadScheduleWindow, MenusHaveMnemonicsAndControlsNames) {
+    wnd_ = Open();
+    ASSERT_NE(wnd_, nullptr);
+    for (QAction* top : wnd_->menuBar()->actions()) {
+        EXPECT_TRUE(top->text().contains(QLatin1Char('&'))) << top->text().toStdString();
+        for (QAction* item : top->menu()->actions()) {
+            if (item->isSeparator())
+                continue;
+            EXPECT_TRUE(item->text().contains(QLatin1Char('&'))) << item->text().toStdString();
+            EXPECT_FALSE(item->statusTip().isEmpty()) << item->text().toStdString();
+        }
+    }
+    for (int id : {zelk::res::wnd129::kGroupTable, zelk::res::wnd129::kTotalsTable,
+                   zelk::res::wnd129::kCellMessage})
+        EXPECT_FALSE(ById<QWidget>(wnd_, id)->accessibleName().isEmpty()) << id;
+}
+
+}  // namespace
