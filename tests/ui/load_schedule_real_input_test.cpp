@@ -1,7 +1,5 @@
 // The load schedule window with real keys on an X server: the main dialog's Ctrl+T, typing into
 // cells with Enter and Tab, a paste of rows a spreadsheet copied, and undo.
-#include "schedule/load_schedule_wnd.h"
-
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -12,6 +10,7 @@
 #include "schedule/group_cells.h"
 #include "schedule/group_table_model.h"
 #include "schedule/group_table_view.h"
+#include "schedule/load_schedule_wnd.h"
 #include "tests/support/main_dialog_on_screen.h"
 
 namespace {
