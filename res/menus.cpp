@@ -93,10 +93,8 @@ constexpr ToolbarButton kToolbar30723[] = {
 
 constexpr MenuTemplate kMenus[] = {{IDR_MAINFRAME, kMenu128}, {IDR_LOAD_SCHEDULE, kMenu129}};
 constexpr AcceleratorTable kAccelerators[] = {
-    {IDR_MAINFRAME, kAccel128},
-    {IDD_LOADCALC, kAccel102},
-    {IDR_LOAD_SCHEDULE, kAccel129},
-    {IDR_LOADCALC_KEYS, kAccel130},
+    {IDR_MAINFRAME, kAccel128},       {IDD_LOADCALC, kAccel102},
+    {IDR_LOAD_SCHEDULE, kAccel129},   {IDR_LOADCALC_KEYS, kAccel130},
     {IDR_PREVIEW_ACCEL, kAccel30997},
 };
 constexpr ToolbarTemplate kToolbars[] = {{IDD_PREVIEW_BAR, kToolbar30723}};
