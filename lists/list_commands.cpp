@@ -2,6 +2,8 @@
 
 #include <filesystem>
 #include <iostream>
+#include <set>
+#include <string>
 
 #include "calc/load_calc_form.h"
 #include "lists/equipment_list.h"
@@ -23,6 +25,19 @@ void LogFileFault(const char* what, const QString& path, const ListFault& fault)
                   << '\n';
 }
 
+// The main dialog calculates one board: a list whose rows name boards is taken as one.
+QString BoardsNotice(const EquipmentList& list) {
+    std::set<std::string> boards;
+    for (const EquipmentRow& row : list.Rows)
+        if (!row.Board.empty())
+            boards.insert(row.Board);
+    if (boards.size() < 2)
+        return {};
+    return QStringLiteral(
+               "设备表中的设备分属%1个配电箱；主对话框把它们作为一个配电箱的设备一起计算。")
+        .arg(boards.size());
+}
+
 }  // namespace
 
 bool ImportEquipmentList(LoadCalcForm& form, QWidget* owner) {
@@ -42,6 +57,8 @@ bool ImportEquipmentListFile(LoadCalcForm& form, const QString& path, QWidget* o
                            .arg(list.Rows.size())
                            .arg(form.Calculation().Groups.size());
     // What the user must know of the list is told once, before the groups are replaced.
+    if (const QString boards = BoardsNotice(list); !boards.isEmpty())
+        question = boards + QStringLiteral("\n\n") + question;
     if (!list.Notice.empty())
         question = QString::fromStdString(list.Notice) + QStringLiteral("\n\n") + question;
     if (ShowMessage(owner, question, MessageButtons::YesNo, MessageIcon::Question) != kIdYes)

@@ -98,6 +98,20 @@ TEST_F(ListCommands, ACountBesidePsIsToldInTheQuestionAndKept) {
     EXPECT_EQ(dlg_->Groups[0]->Name, "照明");
 }
 
+// The dialog calculates one board; rows of several boards are calculated together, and the
+// question says so. Rows of one board need no word.
+TEST_F(ListCommands, RowsOfSeveralBoardsAreToldToBeCalculatedAsOne) {
+    const std::string header = "配电箱,Ps,Kx,cosφ\n";
+    EXPECT_TRUE(Import(Path("boards.csv", header + "AP1,1,1,1\nAP2,2,1,1\nAP1,3,1,1\n"), kYes));
+    ASSERT_EQ(shown_.size(), 1);
+    EXPECT_TRUE(shown_[0].startsWith(QStringLiteral("设备表中的设备分属2个配电箱；")))
+        << shown_[0].toStdString();
+    EXPECT_EQ(dlg_->Groups.size(), 3u);
+
+    EXPECT_TRUE(Import(Path("one.csv", header + "AP1,1,1,1\nAP1,2,1,1\n"), kYes));
+    EXPECT_EQ(shown_, QStringList{QStringLiteral("导入的2组设备将替换现有的3组设备，是否继续?")});
+}
+
 TEST_F(ListCommands, AnsweringNoChangesNothing) {
     EXPECT_FALSE(Import(Path("list.csv", "Ps,Kx,cosφ\n1,1,1\n"), kNo));
     EXPECT_EQ(shown_.size(), 1);
