@@ -15,7 +15,9 @@
 #include "lists/calc_command.h"
 #include "lists/list_fault.h"
 #include "output/print_job.h"
+#include "output/report_drawing.h"
 #include "output/report_file.h"
+#include "output/schedule_drawing.h"
 #include "storage/durable_file.h"
 
 namespace zelk {
@@ -74,12 +76,12 @@ std::unique_ptr<QGuiApplication> StartOffscreen(const std::string& path) {
 // bytes of its name as the other files are. Qt draws without a display on its offscreen
 // platform, and no window is made. A fault is worded as those of the other files, with its
 // cause.
-ListFault WritePdf(const LoadCalculation& calc, const std::string& path) {
+ListFault WriteDrawingPdf(const report::Drawing& drawing, const std::string& path) {
     std::unique_ptr<QGuiApplication> app;
     if (QCoreApplication::instance() == nullptr)
         app = StartOffscreen(path);
     QByteArray bytes;
-    const PrintFault printed = MakeReportPdf(bytes, calc);
+    const PrintFault printed = MakeReportPdf(bytes, drawing);
     ListFault fault;
     if (printed) {
         fault.What = ListFault::Kind::Unwritable;
@@ -92,13 +94,23 @@ ListFault WritePdf(const LoadCalculation& calc, const std::string& path) {
     return fault;
 }
 
+ListFault WritePdf(const LoadCalculation& calc, const std::string& path) {
+    return WriteDrawingPdf(report::CalculationDrawing(calc), path);
+}
+
+ListFault WriteSchedulePdf(const LoadSchedule& schedule, const ScheduleResults& results,
+                           const std::string& path) {
+    return WriteDrawingPdf(report::ScheduleDrawing(schedule, results), path);
+}
+
 }  // namespace
 
 std::optional<int> RunCommandLine(int argc, char** argv) {
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i)
         args.emplace_back(argv[i]);
-    const std::optional<int> status = RunArguments(args, std::cout, std::cerr, WritePdf);
+    const std::optional<int> status =
+        RunArguments(args, std::cout, std::cerr, WritePdf, WriteSchedulePdf);
     PassOnHeldMessages();
     return status;
 }

@@ -9,6 +9,8 @@
 #include "lists/equipment_list.h"
 #include "lists/load_table_xlsx.h"
 #include "output/report_file.h"
+#include "output/schedule_figures.h"
+#include "output/schedule_report.h"
 #include "output/text_report.h"
 #include "platform/number_text.h"
 #include "storage/durable_file.h"
@@ -39,6 +41,31 @@ std::pair<std::string, std::optional<std::string>> OptionParts(const std::string
     return {arg.substr(0, equals), arg.substr(equals + 1)};
 }
 
+// "K" for the main board or "BOARD=K" for a named one; each board once.
+std::string TakeBoardFactor(std::vector<BoardFactor>& factors, const std::string& name,
+                            const std::string& value) {
+    BoardFactor factor;
+    std::string number = value;
+    if (const std::size_t equals = value.rfind('='); equals != std::string::npos) {
+        factor.Board = value.substr(0, equals);
+        number = value.substr(equals + 1);
+        if (factor.Board.empty())
+            return "选项" + Quoted(name) + "的配电箱名称为空：应写作 配电箱=系数。";
+    }
+    const std::optional<double> k = ReadDoubleText(number);
+    if (!k || !(*k >= 0 && *k <= 1))
+        return "选项" + Quoted(name) + "应是0到1之间的数，不是" + Quoted(number) + "。";
+    factor.Value = *k;
+    for (const BoardFactor& earlier : factors) {
+        if (earlier.Board == factor.Board)
+            return "选项" + Quoted(name) + "给出了两次" +
+                   (factor.Board.empty() ? std::string("。")
+                                         : "（配电箱" + Quoted(factor.Board) + "）。");
+    }
+    factors.push_back(std::move(factor));
+    return {};
+}
+
 // What an option's value means; an empty text when the value is taken.
 std::string TakeOptionValue(CalcOptions& calc, const std::string& name, const std::string& value) {
     if (name == "--voltage") {
@@ -54,6 +81,35 @@ std::string TakeOptionValue(CalcOptions& calc, const std::string& name, const st
         calc.Kt = *kt;
         return {};
     }
+    if (name == "--kp" || name == "--kq")
+        return TakeBoardFactor(name == "--kp" ? calc.Kp : calc.Kq, name, value);
+    if (name == "--cos-target") {
+        const std::optional<double> cos = ReadDoubleText(value);
+        if (!cos || !(*cos > 0 && *cos <= 1))
+            return "选项“--cos-target”应是大于0、不大于1的功率因数，不是" + Quoted(value) + "。";
+        calc.CosTarget = *cos;
+        return {};
+    }
+    if (name == "--cap-step") {
+        const std::optional<double> step = ReadDoubleText(value);
+        if (!step || !(*step > 0))
+            return "选项“--cap-step”应是大于0的电容器每组容量（kvar），不是" + Quoted(value) + "。";
+        calc.CapStep = *step;
+        return {};
+    }
+    if (name == "--load-rate") {
+        const std::optional<double> rate = ReadDoubleText(value);
+        if (!rate || !(*rate > 0 && *rate <= 1))
+            return "选项“--load-rate”应是大于0、不大于1的负荷率，不是" + Quoted(value) + "。";
+        calc.LoadRate = *rate;
+        return {};
+    }
+    if (name == "--units") {
+        if (value != "1" && value != "2")
+            return "选项“--units”只能是1或2，不是" + Quoted(value) + "。";
+        calc.Units = value == "1" ? 1 : 2;
+        return {};
+    }
     std::optional<std::string>* file = name == "--txt"    ? &calc.Txt
                                        : name == "--xlsx" ? &calc.Xlsx
                                        : name == "--csv"  ? &calc.Csv
@@ -65,11 +121,19 @@ std::string TakeOptionValue(CalcOptions& calc, const std::string& name, const st
 }
 
 bool IsValueOption(const std::string& name) {
-    for (const char* known : {"--voltage", "--kt", "--txt", "--xlsx", "--csv", "--pdf"})
+    for (const char* known : {"--voltage", "--kt", "--txt", "--xlsx", "--csv", "--pdf", "--kp",
+                              "--kq", "--cos-target", "--cap-step", "--load-rate", "--units"})
         if (name == known)
             return true;
     return false;
 }
+
+// Options that may be given once per board.
+bool IsBoardOption(const std::string& name) {
+    return name == "--kp" || name == "--kq";
+}
+
+constexpr const char* kTransformerOption = "--transformer";
 
 ParsedArguments ParseCalc(const std::vector<std::string>& args) {
     ParsedArguments parsed;
@@ -94,10 +158,18 @@ ParsedArguments ParseCalc(const std::vector<std::string>& args) {
             continue;
         }
         auto [name, value] = OptionParts(arg);
+        if (name == kTransformerOption) {
+            if (value)
+                return Usage("选项“--transformer”不带值。");
+            if (parsed.Calc.Transformer)
+                return Usage("选项“--transformer”给出了两次。");
+            parsed.Calc.Transformer = true;
+            continue;
+        }
         if (!IsValueOption(name))
             return Usage("未知的选项" + Quoted(name) + "。");
         for (const std::string& earlier : given)
-            if (earlier == name)
+            if (earlier == name && !IsBoardOption(name))
                 return Usage("选项" + Quoted(name) + "给出了两次。");
         given.push_back(name);
         if (!value) {
@@ -110,6 +182,10 @@ ParsedArguments ParseCalc(const std::vector<std::string>& args) {
     }
     if (parsed.Calc.List.empty())
         return Usage("缺少设备表：zelk calc 设备表.csv [选项]。");
+    if (!parsed.Calc.Transformer && (parsed.Calc.LoadRate || parsed.Calc.Units))
+        return Usage(std::string("选项") +
+                     Quoted(parsed.Calc.LoadRate ? "--load-rate" : "--units") +
+                     "只与“--transformer”一起使用。");
     return parsed;
 }
 
@@ -261,7 +337,154 @@ ListFault WriteTextReport(const std::string& path, const LoadCalculation& calc) 
     return WriteFault(path, WriteReportFile(path, report.Bytes));
 }
 
+ListScheduleSettings ScheduleSettingsOf(const CalcOptions& options) {
+    ListScheduleSettings settings;
+    settings.Voltage = options.Voltage;
+    settings.Kt = options.Kt;
+    settings.Kp = options.Kp;
+    settings.Kq = options.Kq;
+    if (options.CosTarget || options.CapStep) {
+        CompensationSettings compensation;
+        compensation.TargetCosPhi = options.CosTarget.value_or(compensation.TargetCosPhi);
+        compensation.CapacitorStep = options.CapStep.value_or(compensation.CapacitorStep);
+        settings.Compensation = compensation;
+    }
+    if (options.Transformer) {
+        TransformerSettings transformer;
+        transformer.LoadRateLimit = options.LoadRate.value_or(transformer.LoadRateLimit);
+        transformer.Units = options.Units.value_or(transformer.Units);
+        settings.Transformer = transformer;
+    }
+    return settings;
+}
+
+void PrintFigures(const std::vector<ScheduleFigure>& figures, std::ostream& out) {
+    for (const ScheduleFigure& f : figures) {
+        out << "  " << f.Label << ": " << f.Value;
+        if (!f.Unit.empty())
+            out << " " << f.Unit;
+        out << "\n";
+    }
+}
+
+void PrintSchedule(const LoadSchedule& schedule, const ScheduleResults& results,
+                   std::ostream& out) {
+    out << "额定电压Ue: " << schedule.Boards.front().Ue << " kV ("
+        << (schedule.Boards.front().PhaseMode == 0 ? "三相" : "单相") << ")\n";
+    for (const std::size_t b : BoardsInReportOrder(schedule)) {
+        const Board& board = schedule.Boards[b];
+        const BoardResults& r = results.Boards[b];
+        out << "配电箱: " << board.Name << "\n"
+            << "  设备组数: " << board.Groups.size() << "\n";
+        PrintFigures(BoardTotalFigures(r), out);
+        if (const auto figures = CompensationFigures(board, r); !figures.empty()) {
+            out << "无功补偿:\n";
+            PrintFigures(figures, out);
+        }
+        if (const auto figures = TransformerFigures(board, r); !figures.empty()) {
+            out << "变压器:\n";
+            PrintFigures(figures, out);
+        }
+    }
+    for (const std::string& note : results.Notes)
+        out << "注: " << note << "\n";
+}
+
+ListFault WriteScheduleReport(const std::string& path, const LoadSchedule& schedule,
+                              const ScheduleResults& results) {
+    const TextReportBytes report = ScheduleReport(schedule, results);
+    if (report.Fault) {
+        ListFault fault;
+        fault.What = ListFault::Kind::Unwritable;
+        fault.Message = report.Fault.Message;
+        return fault;
+    }
+    return WriteFault(path, WriteReportFile(path, report.Bytes));
+}
+
+// The rows with their results as the groups of one calculation, in the list's order.
+void CollectRows(const ListSchedule& list, LoadCalculation& calc) {
+    for (const RowPlace& place : list.Places)
+        calc.AddGroup(std::make_unique<EquipmentGroup>(
+            list.Schedule.Boards[place.Board].Groups[place.Group]));
+    calc.GroupCount = static_cast<int>(calc.Groups.size());
+}
+
+// Writes what is asked for: the user's message first; a failed file step then goes to the log
+// (what, the file, the step and its errno).
+class OutputReporter {
+public:
+    OutputReporter(std::ostream& err, int status) : err_(err), status_(status) {}
+
+    void operator()(const char* logged, const std::string& path, const ListFault& fault) {
+        if (!fault)
+            return;
+        err_ << "zelk: " << fault.Message << "\n";
+        if (fault.Step != FileStep::None)
+            LogWriteFailure(logged, path, fault);
+        status_ = kExitFileFailed;
+    }
+    int Status() const { return status_; }
+
+private:
+    std::ostream& err_;
+    int status_;
+};
+
+int RunSchedule(const CalcOptions& options, const EquipmentList& list, std::ostream& out,
+                std::ostream& err, const SchedulePdfWriter& writePdf) {
+    ListSchedule made = ScheduleOfRows(list.Rows, ScheduleSettingsOf(options));
+    if (!made.Problem.empty()) {
+        err << "zelk: " << made.Problem << "\n";
+        return kExitUsage;
+    }
+    const ScheduleResults results = CalculateSchedule(made.Schedule);
+    if (results.Fault) {
+        err << "zelk: " << QuotedFileName(options.List) << ": " << results.Fault.Message << "\n";
+        return kExitFileFailed;
+    }
+    int status = kExitOk;
+    errno = 0;
+    PrintSchedule(made.Schedule, results, out);
+    if (!out.flush()) {
+        // Standard output is a file or pipe that took nothing more (a full disk, a closed pipe).
+        const int error = errno != 0 ? errno : EIO;
+        err << "zelk: 无法把总计写到标准输出：" << FileErrorText(error) << "。\n";
+        status = kExitFileFailed;
+    }
+    OutputReporter report(err, status);
+    if (options.Txt)
+        report("text report", *options.Txt,
+               WriteScheduleReport(*options.Txt, made.Schedule, results));
+    if (options.Csv) {
+        LoadCalculation rows;
+        rows.Ue = options.Voltage;
+        rows.PhaseFromVoltage(options.Voltage);
+        rows.Kt = options.Kt;
+        CollectRows(made, rows);
+        report("equipment list", *options.Csv, WriteEquipmentList(*options.Csv, rows));
+    }
+    if (options.Xlsx)
+        report("load table", *options.Xlsx,
+               WriteScheduleXlsx(*options.Xlsx, made.Schedule, results));
+    if (options.Pdf) {  // the last: its writer may end the program when Qt cannot start
+        ListFault fault;
+        if (writePdf) {
+            fault = writePdf(made.Schedule, results, *options.Pdf);
+        } else {
+            fault.What = ListFault::Kind::Unwritable;
+            fault.Message = "无法写入文件" + QuotedFileName(*options.Pdf) + "：打印报表无法绘制。";
+        }
+        report("PDF report", *options.Pdf, fault);
+    }
+    return report.Status();
+}
+
 }  // namespace
+
+bool CalcOptions::AsksForSchedule() const {
+    return !Kp.empty() || !Kq.empty() || CosTarget || CapStep || Transformer;
+}
 
 ParsedArguments ParseArguments(const std::vector<std::string>& args) {
     if (args.empty())
@@ -301,12 +524,25 @@ std::string HelpText() {
            "  --csv 文件.csv       各组设备及计算结果（CSV，UTF-8）\n"
            "  --pdf 文件.pdf       打印报表（PDF）\n"
            "\n"
+           "负荷计算书（配电箱、补偿与变压器）的选项：\n"
+           "  --kp K               有功同时系数KΣp（变电所低压母线；配电箱=K 为该配电箱）\n"
+           "  --kq K               无功同时系数KΣq（同上；未给出时取Kt）\n"
+           "  --cos-target C       在低压母线补偿到目标功率因数（默认 0.92）\n"
+           "  --cap-step Q         电容器每组容量kvar，补偿容量按整组取（默认 10）\n"
+           "  --transformer        计入变压器损耗，选择变压器容量\n"
+           "  --load-rate B        变压器负荷率上限（默认 0.85）\n"
+           "  --units 1|2          变压器台数（默认 1）\n"
+           "\n"
            "设备表：CSV 或文本文件（UTF-8、UTF-16 或 GBK，逗号、分号或制表符分隔，\n"
            "首行可为 sep=;），第一行为列名，至少有设备容量Ps(kW)、需用系数Kx、功率因数cosφ\n"
            "三列（也可写 Ps、Kx、cosφ；或以台数和单台功率两列代替设备容量，\n"
            "Ps = 台数 × 单台功率），可另有设备名称、配电箱两列，每行一组设备，最多 " +
            ShowInteger(kMaxGroupCount) +
            " 行。\n"
+           "有配电箱列时，每个配电箱的设备组成一个配电箱，各配电箱接到变电所低压母线。\n"
+           "填了设备名称、台数、单台功率或配电箱列，或给出上面任一负荷计算书的选项时，\n"
+           "显示并写出负荷计算书：各配电箱的合计，母线的合计、补偿与变压器；--txt 写负荷\n"
+           "计算书，--xlsx 写按配电箱分块的负荷计算表。\n"
            "\n"
            "退出状态：0 成功；1 文件无法读取或写入，或总计无法写到标准输出；\n"
            "2 参数错误，或输出文件就是设备表或另一个输出文件。\n";
@@ -317,7 +553,7 @@ std::string VersionText() {
 }
 
 int RunCalc(const CalcOptions& options, std::ostream& out, std::ostream& err,
-            const PdfWriter& writePdf) {
+            const PdfWriter& writePdf, const SchedulePdfWriter& writeSchedulePdf) {
     if (const std::string problem = SameFileProblem(options); !problem.empty()) {
         err << "zelk: " << problem << "\n";
         return kExitUsage;
@@ -332,6 +568,8 @@ int RunCalc(const CalcOptions& options, std::ostream& out, std::ostream& err,
     }
     if (!list.Notice.empty())
         err << "zelk: " << list.Notice << "\n";
+    if (options.AsksForSchedule() || RowsDescribeASchedule(list.Rows))
+        return RunSchedule(options, list, out, err, writeSchedulePdf);
     LoadCalculation calc;
     calc.Ue = options.Voltage;
     calc.Kt = options.Kt;
@@ -373,7 +611,8 @@ int RunCalc(const CalcOptions& options, std::ostream& out, std::ostream& err,
 }
 
 std::optional<int> RunArguments(const std::vector<std::string>& args, std::ostream& out,
-                                std::ostream& err, const PdfWriter& writePdf) {
+                                std::ostream& err, const PdfWriter& writePdf,
+                                const SchedulePdfWriter& writeSchedulePdf) {
     const ParsedArguments parsed = ParseArguments(args);
     switch (parsed.What) {
         case ParsedArguments::Kind::Windows:
@@ -390,7 +629,7 @@ std::optional<int> RunArguments(const std::vector<std::string>& args, std::ostre
         case ParsedArguments::Kind::Calc:
             break;
     }
-    return RunCalc(parsed.Calc, out, err, writePdf);
+    return RunCalc(parsed.Calc, out, err, writePdf, writeSchedulePdf);
 }
 
 }  // namespace zelk

@@ -12,6 +12,7 @@
 #include <QPrinter>
 
 #include "calc/load_calculation.h"
+#include "output/report_drawing.h"
 #include "output/report_file.h"
 #include "output/report_geometry.h"
 #include "output/report_pages.h"
@@ -27,10 +28,6 @@ PrintFault Failed(PrintFaultKind kind, FileStep step = FileStep::None, int error
     fault.Step = step;
     fault.Errno = error;
     return fault;
-}
-
-int PageCountOf(const QPagedPaintDevice& device, const LoadCalculation& calc) {
-    return ReportPageCount(device, static_cast<int>(calc.Groups.size()));
 }
 
 }  // namespace
@@ -69,7 +66,12 @@ ReportPaper PaperOf(const QPrinter& printer) {
 
 PrintFault PrintReport(QPagedPaintDevice& device, const LoadCalculation& calc, const PrintJob& job,
                        const PageCallback& onPage) {
-    const int count = PageCountOf(device, calc);
+    return PrintReport(device, report::CalculationDrawing(calc), job, onPage);
+}
+
+PrintFault PrintReport(QPagedPaintDevice& device, const report::Drawing& drawing,
+                       const PrintJob& job, const PageCallback& onPage) {
+    const int count = ReportPageCount(device, drawing);
     const std::vector<int> pages = JobPages(job, count);
     QPainter painter;
     if (count == 0 || pages.empty() || !painter.begin(&device))
@@ -83,7 +85,7 @@ PrintFault PrintReport(QPagedPaintDevice& device, const LoadCalculation& calc, c
         }
         if (i > 0)
             device.newPage();
-        DrawReportPage(painter, calc, pages[i]);
+        DrawReportPage(painter, drawing, pages[i]);
     }
     painter.end();
     return {};
@@ -91,21 +93,33 @@ PrintFault PrintReport(QPagedPaintDevice& device, const LoadCalculation& calc, c
 
 PrintFault MakeReportPdf(QByteArray& bytes, const LoadCalculation& calc, const ReportPaper& paper,
                          const PrintJob& job, const PageCallback& onPage) {
+    return MakeReportPdf(bytes, report::CalculationDrawing(calc), paper, job, onPage);
+}
+
+PrintFault MakeReportPdf(QByteArray& bytes, const report::Drawing& drawing,
+                         const ReportPaper& paper, const PrintJob& job,
+                         const PageCallback& onPage) {
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     QPdfWriter writer(&buffer);
     writer.setResolution(paper.Resolution);
     writer.setPageLayout(paper.Layout);
-    writer.setTitle(QString::fromUtf8(report::kTitle).chopped(1));
+    writer.setTitle(QString::fromStdString(drawing.Title()));
     writer.setCreator(QStringLiteral("负荷计算"));
-    return PrintReport(writer, calc, job, onPage);
+    return PrintReport(writer, drawing, job, onPage);
 }
 
 PrintFault WriteReportPdf(const QString& path, const LoadCalculation& calc,
                           const ReportPaper& paper, const PrintJob& job,
                           const PageCallback& onPage) {
+    return WriteReportPdf(path, report::CalculationDrawing(calc), paper, job, onPage);
+}
+
+PrintFault WriteReportPdf(const QString& path, const report::Drawing& drawing,
+                          const ReportPaper& paper, const PrintJob& job,
+                          const PageCallback& onPage) {
     QByteArray bytes;
-    if (PrintFault fault = MakeReportPdf(bytes, calc, paper, job, onPage))
+    if (PrintFault fault = MakeReportPdf(bytes, drawing, paper, job, onPage))
         return fault;
     const std::filesystem::path file = ToFilePath(path);
     const FileWriteFault written =

@@ -16,6 +16,10 @@ class QByteArray;
 class QPagedPaintDevice;
 class QPrinter;
 
+namespace zelk::report {
+class Drawing;
+}
+
 namespace zelk {
 
 // Which pages a job prints, and in what order.
@@ -62,9 +66,15 @@ using PageCallback = std::function<bool(int page)>;
 // stopped is told to abort.
 PrintFault PrintReport(QPagedPaintDevice& device, const LoadCalculation& calc,
                        const PrintJob& job = {}, const PageCallback& onPage = {});
+// The same for any drawing, such as the load schedule's (output/schedule_drawing.h).
+PrintFault PrintReport(QPagedPaintDevice& device, const report::Drawing& drawing,
+                       const PrintJob& job = {}, const PageCallback& onPage = {});
 
 // The PDF document of `job` of the report on `paper`, made whole in `bytes`.
 PrintFault MakeReportPdf(QByteArray& bytes, const LoadCalculation& calc,
+                         const ReportPaper& paper = DefaultReportPaper(), const PrintJob& job = {},
+                         const PageCallback& onPage = {});
+PrintFault MakeReportPdf(QByteArray& bytes, const report::Drawing& drawing,
                          const ReportPaper& paper = DefaultReportPaper(), const PrintJob& job = {},
                          const PageCallback& onPage = {});
 
@@ -72,6 +82,9 @@ PrintFault MakeReportPdf(QByteArray& bytes, const LoadCalculation& calc,
 // first and then replaces the file as text reports do (output/report_file.h), so that a
 // cancelled or failed job leaves an existing file as it was.
 PrintFault WriteReportPdf(const QString& path, const LoadCalculation& calc,
+                          const ReportPaper& paper = DefaultReportPaper(), const PrintJob& job = {},
+                          const PageCallback& onPage = {});
+PrintFault WriteReportPdf(const QString& path, const report::Drawing& drawing,
                           const ReportPaper& paper = DefaultReportPaper(), const PrintJob& job = {},
                           const PageCallback& onPage = {});
 

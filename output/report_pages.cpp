@@ -29,11 +29,15 @@ PageBand BandOfPage(int page, int printableHeight) {
 }
 
 PageCountResult CountPages(int groupCount, int dpiY, int printableHeight) {
+    return CountPagesOfDepth(DrawingDepth(groupCount), dpiY, printableHeight);
+}
+
+PageCountResult CountPagesOfDepth(long long drawingDepth, int dpiY, int printableHeight) {
     const long long band = BandHeight(printableHeight);
     if (band <= 0 || dpiY <= 0)
         return {0, PagesFault::NoBand};
     // Device pixels, rounded up, so that the last part of a pixel still gets its page.
-    const long long depth = (DrawingDepth(groupCount) * dpiY + 99) / 100;
+    const long long depth = (drawingDepth * dpiY + 99) / 100;
     const long long pages = std::max((depth + band - 1) / band, 1LL);
     return {static_cast<int>(std::min<long long>(pages, kMaxPageCount)), PagesFault::None};
 }

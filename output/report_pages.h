@@ -41,6 +41,8 @@ struct PageCountResult {
 // How many bands cover the drawing of `groupCount` groups, whose depth of 50 + 20 × (N + 3)
 // hundredths of an inch is `dpiY` device pixels per inch. A count past kMaxPageCount is cut to it.
 PageCountResult CountPages(int groupCount, int dpiY, int printableHeight);
+// The same for a drawing `depth` hundredths of an inch deep below its origin.
+PageCountResult CountPagesOfDepth(long long depth, int dpiY, int printableHeight);
 
 // Consecutive rows of the drawing: `Count` rows from row `First` (0: the first heading row).
 struct RowSpan {

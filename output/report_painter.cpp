@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QTransform>
 
+#include "output/report_drawing.h"
 #include "output/report_geometry.h"
 #include "output/report_pages.h"
 
@@ -56,13 +57,14 @@ QPen LinePen(const QPaintDevice& device) {
     return QPen(Qt::black, std::max(1.0, std::round(device.logicalDpiY() / 100.0)));
 }
 
-// The frame is drawn unfilled: every surface the report goes on (the view, paper, a PDF page, the
-// preview's sheet) is white already, and filling the frame would paint the whole screen once more
-// whenever the groups fill it.
-void DrawFrame(QPainter& painter, const ReportMapping& m, const report::ReportFrame& frame) {
+// The frames are drawn unfilled: every surface the report goes on (the view, paper, a PDF page,
+// the preview's sheet) is white already, and filling the frame would paint the whole screen once
+// more whenever the groups fill it.
+void DrawLines(QPainter& painter, const ReportMapping& m, const report::DrawingPart& part) {
     painter.setBrush(Qt::NoBrush);
-    painter.drawRect(m.Map(frame.Frame));
-    for (const report::Line& line : frame.Lines)
+    for (const report::Rect& frame : part.Frames)
+        painter.drawRect(m.Map(frame));
+    for (const report::Line& line : part.Lines)
         painter.drawLine(m.Map(line.From), m.Map(line.To));
 }
 
@@ -81,34 +83,34 @@ struct TextBand {
         const double baseline = lineTop + metrics.ascent();
         return baseline + ink.top() - 1 < Bottom && baseline + ink.bottom() + 1 > Top;
     }
-    // The same for a text centred in `box` as drawText centres it.
+    // The same for a text centred upright in `box` as drawText centres it.
     bool HoldsCellInk(const QFontMetricsF& metrics, const QRectF& box, const QString& text) const {
         return HoldsInk(metrics, box.top() + (box.height() - metrics.height()) / 2, text);
     }
 };
 
-void DrawTitle(QPainter& painter, const ReportMapping& m, const report::ReportFrame& frame,
+// Qt cuts a text wider than its rectangle at the rectangle's edges.
+void DrawTexts(QPainter& painter, const ReportMapping& m, const report::DrawingPart& part,
                const TextBand& band) {
-    const QPointF topLeft = m.Map(frame.TitleTopLeft);
-    const QString title = QString::fromUtf8(report::kTitle);
-    if (!band.HoldsInk(painter.fontMetrics(), topLeft.y(), title))
-        return;
-    painter.drawText(QRectF(topLeft, QSizeF(0, 0)),
-                     Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip, title);
-}
-
-// Centred both ways; Qt cuts a text wider than its rectangle at the rectangle's edges.
-void DrawCells(QPainter& painter, const ReportMapping& m, const LoadCalculation& calc,
-               const report::ReportFrame& frame, const TextBand& band) {
     const QFontMetricsF metrics = painter.fontMetrics();
-    // One unit of slack, so that a row touching the exposed area's edge is drawn whole.
-    const int top = static_cast<int>(std::ceil(m.Logical.bottom())) + 1;
-    const int bottom = static_cast<int>(std::floor(m.Logical.top())) - 1;
-    for (const report::Cell& cell : report::CellsMeeting(calc, frame, top, bottom)) {
-        const QRectF box = m.Map(cell.Box);
-        const QString text = QString::fromStdString(cell.Text);
-        if (band.HoldsCellInk(metrics, box, text))
-            painter.drawText(box, Qt::AlignCenter | Qt::TextSingleLine, text);
+    for (const report::DrawnText& text : part.Texts) {
+        const QString shown = QString::fromStdString(text.Text);
+        if (text.Place == report::TextPlace::TopLeft) {
+            const QPointF topLeft = m.Map(report::Point{text.Box.Left, text.Box.Top});
+            if (band.HoldsInk(metrics, topLeft.y(), shown)) {
+                painter.drawText(
+                    QRectF(topLeft, QSizeF(0, 0)),
+                    Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip, shown);
+            }
+            continue;
+        }
+        const QRectF box = m.Map(text.Box);
+        if (!band.HoldsCellInk(metrics, box, shown))
+            continue;
+        const Qt::Alignment place = text.Place == report::TextPlace::Centre
+                                        ? Qt::AlignCenter
+                                        : Qt::AlignLeft | Qt::AlignVCenter;
+        painter.drawText(box, place | Qt::TextSingleLine, shown);
     }
 }
 
@@ -122,19 +124,20 @@ QFont FontAs(const QFont& font, const QPaintDevice& metrics, const QPaintDevice&
     return scaled;
 }
 
-// The report drawn with the metrics of `device`, whose pixels the painter's coordinates are.
-void DrawReportAs(QPainter& painter, const QPaintDevice& device, const LoadCalculation& calc,
-                  QPointF origin, const QRectF& exposed, const QFont& font,
-                  const TextBand& band = {}) {
+// The drawing with the metrics of `device`, whose pixels the painter's coordinates are.
+void DrawAs(QPainter& painter, const QPaintDevice& device, const report::Drawing& drawing,
+            QPointF origin, const QRectF& exposed, const QFont& font, const TextBand& band = {}) {
     const ReportMapping m = MappingFor(device, origin, exposed);
-    const report::ReportFrame frame = report::LayOutReport(static_cast<int>(calc.Groups.size()));
+    // One unit of slack, so that a row touching the exposed area's edge is drawn whole.
+    const int top = static_cast<int>(std::ceil(m.Logical.bottom())) + 1;
+    const int bottom = static_cast<int>(std::floor(m.Logical.top())) - 1;
+    const report::DrawingPart part = drawing.Meeting(top, bottom);
     painter.save();
     painter.setFont(FontAs(font, device, *painter.device()));
     painter.setPen(LinePen(device));
-    DrawTitle(painter, m, frame, band);
-    DrawFrame(painter, m, frame);
+    DrawLines(painter, m, part);
     painter.setPen(Qt::black);
-    DrawCells(painter, m, calc, frame, band);
+    DrawTexts(painter, m, part, band);
     painter.restore();
 }
 
@@ -148,13 +151,23 @@ QFont ReportFont() {
     return font;
 }
 
+void DrawReport(QPainter& painter, const report::Drawing& drawing, QPointF origin,
+                const QRectF& exposed, const QFont& font) {
+    DrawAs(painter, *painter.device(), drawing, origin, exposed, font);
+}
+
 void DrawReport(QPainter& painter, const LoadCalculation& calc, QPointF origin,
                 const QRectF& exposed, const QFont& font) {
-    DrawReportAs(painter, *painter.device(), calc, origin, exposed, font);
+    DrawReport(painter, report::CalculationDrawing(calc), origin, exposed, font);
 }
 
 QRectF ReportCellRect(const QPaintDevice& device, QPointF origin, int row, int column) {
     return MappingFor(device, origin, QRectF()).Map(report::CellBox(row, column));
+}
+
+QSizeF ReportSize(const QPaintDevice& device, const report::Drawing& drawing) {
+    return QSizeF(drawing.Width() * device.logicalDpiX() / 100.0,
+                  drawing.Height() * device.logicalDpiY() / 100.0);
 }
 
 QSizeF ReportSize(const QPaintDevice& device, int groupCount) {
@@ -166,6 +179,12 @@ QSizeF ReportSize(const QPaintDevice& device, int groupCount) {
 int ReportPageCount(const QPaintDevice& device, int groupCount) {
     const report::PageCountResult count =
         report::CountPages(groupCount, device.logicalDpiY(), device.height());
+    return count.Ok() ? count.Pages : 0;
+}
+
+int ReportPageCount(const QPaintDevice& device, const report::Drawing& drawing) {
+    const report::PageCountResult count = report::CountPagesOfDepth(
+        drawing.Height() - report::kMargin, device.logicalDpiY(), device.height());
     return count.Ok() ? count.Pages : 0;
 }
 
@@ -202,17 +221,27 @@ report::RowSpan ReportRowsOnPage(const QPaintDevice& pageDevice, const LoadCalcu
 }
 
 void DrawReportPage(QPainter& painter, const LoadCalculation& calc, int page, const QFont& font) {
-    DrawReportPage(painter, *painter.device(), calc, page, font);
+    DrawReportPage(painter, *painter.device(), report::CalculationDrawing(calc), page, font);
+}
+
+void DrawReportPage(QPainter& painter, const report::Drawing& drawing, int page,
+                    const QFont& font) {
+    DrawReportPage(painter, *painter.device(), drawing, page, font);
 }
 
 void DrawReportPage(QPainter& painter, const QPaintDevice& pageDevice, const LoadCalculation& calc,
                     int page, const QFont& font) {
+    DrawReportPage(painter, pageDevice, report::CalculationDrawing(calc), page, font);
+}
+
+void DrawReportPage(QPainter& painter, const QPaintDevice& pageDevice,
+                    const report::Drawing& drawing, int page, const QFont& font) {
     const report::PageBand band = report::BandOfPage(page, pageDevice.height());
     const QRectF clip(0, band.ClipTop, pageDevice.width(), band.ClipBottom - band.ClipTop);
     painter.save();
     painter.setClipRect(clip, Qt::IntersectClip);
-    DrawReportAs(painter, pageDevice, calc, QPointF(0, static_cast<double>(band.OriginY)), clip,
-                 font, TextBand{clip.top(), clip.bottom()});
+    DrawAs(painter, pageDevice, drawing, QPointF(0, static_cast<double>(band.OriginY)), clip, font,
+           TextBand{clip.top(), clip.bottom()});
     painter.restore();
 }
 

@@ -14,6 +14,10 @@
 class QPaintDevice;
 class QPainter;
 
+namespace zelk::report {
+class Drawing;
+}
+
 namespace zelk {
 
 // The report's font: a Song-style face about 0.12 in high that shows the Chinese headings and
@@ -27,16 +31,22 @@ QFont ReportFont();
 void DrawReport(QPainter& painter, const LoadCalculation& calc, QPointF origin,
                 const QRectF& exposed, const QFont& font = ReportFont());
 
+// The same for any drawing (output/report_drawing.h), such as the load schedule's.
+void DrawReport(QPainter& painter, const report::Drawing& drawing, QPointF origin,
+                const QRectF& exposed, const QFont& font = ReportFont());
+
 // The box of the cell in row `row` and column `column` (report_geometry.h) in device pixels of
 // `device`, with the drawing's origin at `origin`.
 QRectF ReportCellRect(const QPaintDevice& device, QPointF origin, int row, int column);
 
 // The drawing's size in device pixels of `device`, margins included.
 QSizeF ReportSize(const QPaintDevice& device, int groupCount);
+QSizeF ReportSize(const QPaintDevice& device, const report::Drawing& drawing);
 
 // Pages of the report on `device` (a printer or PDF writer): 0 when its printable area is too
 // low to hold a band.
 int ReportPageCount(const QPaintDevice& device, int groupCount);
+int ReportPageCount(const QPaintDevice& device, const report::Drawing& drawing);
 
 // The rows (report_geometry.h) of which some text shows on page `page` of `pageDevice`, as the
 // page routine draws them: the rows a search in the page's text finds.
@@ -46,6 +56,8 @@ report::RowSpan ReportRowsOnPage(const QPaintDevice& pageDevice, const LoadCalcu
 // Draws page `page` (from 1) on the painter's device: the page's band of the drawing only.
 void DrawReportPage(QPainter& painter, const LoadCalculation& calc, int page,
                     const QFont& font = ReportFont());
+void DrawReportPage(QPainter& painter, const report::Drawing& drawing, int page,
+                    const QFont& font = ReportFont());
 
 // Draws page `page` as it prints on `pageDevice` (a printer) with a painter open on another
 // device (the screen): the painter's coordinates are taken as the printable area's pixels of
@@ -53,5 +65,7 @@ void DrawReportPage(QPainter& painter, const LoadCalculation& calc, int page,
 // widths and font sizes follow `pageDevice`'s resolution, not that of the painter's device.
 void DrawReportPage(QPainter& painter, const QPaintDevice& pageDevice, const LoadCalculation& calc,
                     int page, const QFont& font = ReportFont());
+void DrawReportPage(QPainter& painter, const QPaintDevice& pageDevice,
+                    const report::Drawing& drawing, int page, const QFont& font = ReportFont());
 
 }  // namespace zelk

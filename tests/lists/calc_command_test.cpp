@@ -102,9 +102,45 @@ INSTANTIATE_TEST_SUITE_P(
                       {"-qwindowtitle", "--x--", "-display", ":1"},
                       Kind::Windows,
                       ""},
-        ArgumentsCase{"AnOptionWithOneDashGoesToQt", {"-nograb", "-bogus"}, Kind::Windows, ""}),
+        ArgumentsCase{"AnOptionWithOneDashGoesToQt", {"-nograb", "-bogus"}, Kind::Windows, ""},
+        ArgumentsCase{"AKpAboveOne",
+                      {"calc", "a.csv", "--kp", "1.2"},
+                      Kind::Usage,
+                      "选项“--kp”应是0到1之间的数，不是“1.2”"},
+        ArgumentsCase{"AKqOfABoardWithoutName",
+                      {"calc", "a.csv", "--kq", "=0.9"},
+                      Kind::Usage,
+                      "配电箱名称为空"},
+        ArgumentsCase{"AKpOfOneBoardTwice",
+                      {"calc", "a.csv", "--kp", "AP1=0.9", "--kp=AP1=0.8"},
+                      Kind::Usage,
+                      "选项“--kp”给出了两次（配电箱“AP1”）"},
+        ArgumentsCase{"TheMainBoardsKpTwice",
+                      {"calc", "a.csv", "--kp", "0.9", "--kp=0.8"},
+                      Kind::Usage,
+                      "选项“--kp”给出了两次。"},
+        ArgumentsCase{"ATargetPowerFactorOfZero",
+                      {"calc", "a.csv", "--cos-target", "0"},
+                      Kind::Usage,
+                      "“--cos-target”应是大于0、不大于1的功率因数"},
+        ArgumentsCase{"ACapacitorStepOfZero",
+                      {"calc", "a.csv", "--cap-step=0"},
+                      Kind::Usage,
+                      "“--cap-step”应是大于0的电容器每组容量"},
+        ArgumentsCase{"ThreeTransformers",
+                      {"calc", "a.csv", "--transformer", "--units", "3"},
+                      Kind::Usage,
+                      "“--units”只能是1或2"},
+        ArgumentsCase{"ALoadRateWithoutTransformer",
+                      {"calc", "a.csv", "--load-rate", "0.7"},
+                      Kind::Usage,
+                      "选项“--load-rate”只与“--transformer”一起使用"},
+        ArgumentsCase{"ATransformerWithAValue",
+                      {"calc", "a.csv", "--transformer=630"},
+                      Kind::Usage,
+                      "选项“--transformer”不带值"}),
     [](const ::testing::TestParamInfo<ArgumentsCase>& info) {
-        return std::string(info.param.Name);
+    return std::string(info.param.Name);
     });
 
 TEST(CommandLineArguments, TakesEveryOptionInBothSpellings) {
@@ -119,6 +155,28 @@ TEST(CommandLineArguments, TakesEveryOptionInBothSpellings) {
     EXPECT_EQ(parsed.Calc.Xlsx, "t.xlsx");
     EXPECT_EQ(parsed.Calc.Csv, "l.csv");
     EXPECT_EQ(parsed.Calc.Pdf, "p.pdf");
+}
+
+TEST(CommandLineArguments, TakesTheSchedulesOptions) {
+    const ParsedArguments parsed = zelk::ParseArguments(
+        {"calc", "a.csv", "--kp", "0.9", "--kq=0.95", "--kp", "AP1=0.85", "--cos-target", "0.93",
+         "--cap-step=20", "--transformer", "--load-rate", "0.8", "--units=2"});
+    ASSERT_EQ(parsed.What, Kind::Calc) << parsed.Message;
+    const zelk::CalcOptions& c = parsed.Calc;
+    ASSERT_EQ(c.Kp.size(), 2u);
+    EXPECT_EQ(c.Kp[0].Board, "");
+    EXPECT_EQ(c.Kp[0].Value, 0.9);
+    EXPECT_EQ(c.Kp[1].Board, "AP1");
+    EXPECT_EQ(c.Kp[1].Value, 0.85);
+    ASSERT_EQ(c.Kq.size(), 1u);
+    EXPECT_EQ(c.Kq[0].Value, 0.95);
+    EXPECT_EQ(c.CosTarget, 0.93);
+    EXPECT_EQ(c.CapStep, 20.0);
+    EXPECT_TRUE(c.Transformer);
+    EXPECT_EQ(c.LoadRate, 0.8);
+    EXPECT_EQ(c.Units, 2);
+    EXPECT_TRUE(c.AsksForSchedule());
+    EXPECT_FALSE(zelk::ParseArguments({"calc", "a.csv", "--kt", "0.9"}).Calc.AsksForSchedule());
 }
 
 TEST(CommandLineArguments, DefaultsAreThoseOfANewCalculation) {
@@ -136,8 +194,15 @@ protected:
         out_.str({});
         err_.str({});
         const std::optional<int> status = zelk::RunArguments(
-            args, out_, err_, [this](const LoadCalculation& calc, const std::string& path) {
+            args, out_, err_,
+            [this](const LoadCalculation& calc, const std::string& path) {
                 pdfGroups_ = calc.Groups.size();
+                pdfPath_ = path;
+                return zelk::ListFault{};
+            },
+            [this](const zelk::LoadSchedule& schedule, const zelk::ScheduleResults&,
+                   const std::string& path) {
+                pdfBoards_ = schedule.Boards.size();
                 pdfPath_ = path;
                 return zelk::ListFault{};
             });
@@ -150,6 +215,7 @@ protected:
     std::ostringstream out_;
     std::ostringstream err_;
     std::size_t pdfGroups_ = 0;
+    std::size_t pdfBoards_ = 0;
     std::string pdfPath_;
 };
 
@@ -183,6 +249,75 @@ TEST_F(CalcRun, TheTextReportIsTheDialogsReportOfTheSameGroups) {
     zelk::ReplaceGroups(calc, {{30, 0.6, 0.5}, {10, 1, 1}});
     ASSERT_FALSE(calc.Calculate());
     EXPECT_EQ(ReadFile(dir_ / "r.txt"), zelk::TextReport(calc).Bytes);
+}
+
+// Two boards of named groups feeding the main board: the textbook's workshop line (example 2-2)
+// and a pump board.
+constexpr const char* kBoardList =
+    "配电箱,设备名称,台数,单台功率,需用系数Kx,功率因数cosφ\n"
+    "AP1,机床,10,5,0.2,0.5\n"
+    "AP1,通风机,1,3,0.8,0.8\n"
+    "AP1,电阻炉,1,2,0.7,1\n"
+    "AP2,水泵,4,15,0.75,0.8\n"
+    "AP2,照明,1,20,0.8,0.9\n";
+
+TEST_F(CalcRun, AListOfBoardsPrintsEachBoardThenTheMainBoardWithCompensationAndTransformer) {
+    WriteFile(dir_ / "a.csv", kBoardList);
+    ASSERT_EQ(
+        Run({"calc",          Path("a.csv"), "--kp",        "0.9",      "--kq",         "0.95",
+             "--kp",          "AP1=0.95",    "--kq",        "AP1=0.97", "--cos-target", "0.92",
+             "--transformer", "--txt",       Path("r.txt"), "--xlsx",   Path("t.xlsx"), "--csv",
+             Path("l.csv"),   "--pdf",       Path("p.pdf")}),
+        zelk::kExitOk)
+        << err_.str();
+    EXPECT_EQ(err_.str(), "");
+    const std::string out = out_.str();
+    // Each board's figures come in order: AP1 (the book's 13.1 kW, 18.5 kvar, 34.5 A), AP2, the
+    // main board, then its compensation and transformer.
+    std::size_t at = 0;
+    for (const char* expected :
+         {"配电箱: AP1", "有功计算负荷P: 13.11 kW", "无功计算负荷Q: 18.55 kvar",
+          "计算电流I: 34.52 A", "配电箱: AP2", "有功计算负荷P: 61.00 kW", "配电箱: 变电所低压母线",
+          "有功计算负荷之和ΣPjs: 74.11 kW", "有功计算负荷P: 66.70 kW",
+          "无功补偿:", "补偿容量Qc: 30.00 kvar", "补偿后功率因数cosφ': 0.927", "变压器:",
+          "变压器额定容量Sr: 100 kVA", "负荷率β=S'/(n·Sr): 0.720", "高压侧有功P: 67.42 kW"}) {
+        const std::size_t found = out.find(expected, at);
+        ASSERT_NE(found, std::string::npos) << expected << "\n" << out;
+        at = found;
+    }
+    EXPECT_NE(ReadFile(dir_ / "r.txt").find("\xb8\xba\xba\xc9\xbc\xc6\xcb\xe3\xca\xe9"),
+              std::string::npos)
+        << "the text report is the schedule's (负荷计算书 in GBK)";
+    EXPECT_EQ(ReadFile(dir_ / "t.xlsx").substr(0, 2), "PK");
+    // The list's rows in its order, with their names.
+    const zelk::EquipmentList back = zelk::ReadEquipmentList(dir_ / "l.csv");
+    ASSERT_FALSE(back.Fault) << back.Fault.Message;
+    ASSERT_EQ(back.Rows.size(), 5u);
+    EXPECT_EQ(back.Rows[3].Name, "水泵");
+    EXPECT_EQ(back.Rows[3].Ps, 60);
+    EXPECT_EQ(pdfBoards_, 3u);
+    EXPECT_EQ(pdfPath_, Path("p.pdf"));
+}
+
+TEST_F(CalcRun, AFactorForABoardTheListDoesNotNameEndsWithStatusTwo) {
+    WriteFile(dir_ / "a.csv", kBoardList);
+    EXPECT_EQ(Run({"calc", Path("a.csv"), "--kp", "AP9=0.9", "--txt", Path("r.txt")}),
+              zelk::kExitUsage);
+    EXPECT_NE(err_.str().find("选项“--kp”给出的配电箱“AP9”不在设备表的配电箱列中"),
+              std::string::npos)
+        << err_.str();
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "r.txt"));
+}
+
+TEST_F(CalcRun, TheSchedulesOptionsOnAListWithoutBoardsMakeItTheMainBoard) {
+    WriteFile(dir_ / "a.csv", "Ps,Kx,cosφ\n100,0.8,0.8\n50,0.7,0.85\n");
+    ASSERT_EQ(Run({"calc", Path("a.csv"), "--kp", "0.9", "--kq", "0.95"}), zelk::kExitOk)
+        << err_.str();
+    EXPECT_EQ(out_.str().find("配电箱: AP"), std::string::npos) << out_.str();
+    EXPECT_NE(out_.str().find("配电箱: 变电所低压母线\n  设备组数: 2\n"), std::string::npos)
+        << out_.str();
+    EXPECT_NE(out_.str().find("有功同时系数KΣp: 0.9\n"), std::string::npos) << out_.str();
+    EXPECT_EQ(out_.str().find("无功补偿"), std::string::npos) << out_.str();
 }
 
 TEST_F(CalcRun, WrongArgumentsEndWithStatusTwoAndAChineseMessage) {
