@@ -540,7 +540,7 @@ std::string HelpText() {
            ShowInteger(kMaxGroupCount) +
            " 行。\n"
            "有配电箱列时，每个配电箱的设备组成一个配电箱，各配电箱接到变电所低压母线。\n"
-           "填了设备名称、台数、单台功率或配电箱列，或给出上面任一负荷计算书的选项时，\n"
+           "填了配电箱列，或给出上面任一负荷计算书的选项时，\n"
            "显示并写出负荷计算书：各配电箱的合计，母线的合计、补偿与变压器；--txt 写负荷\n"
            "计算书，--xlsx 写按配电箱分块的负荷计算表。\n"
            "\n"
@@ -568,7 +568,7 @@ int RunCalc(const CalcOptions& options, std::ostream& out, std::ostream& err,
     }
     if (!list.Notice.empty())
         err << "zelk: " << list.Notice << "\n";
-    if (options.AsksForSchedule() || RowsDescribeASchedule(list.Rows))
+    if (options.AsksForSchedule() || RowsNameBoards(list.Rows))
         return RunSchedule(options, list, out, err, writeSchedulePdf);
     LoadCalculation calc;
     calc.Ue = options.Voltage;

@@ -69,16 +69,15 @@ using SchedulePdfWriter = std::function<ListFault(
     const LoadSchedule& schedule, const ScheduleResults& results, const std::string& path)>;
 
 // Reads the list, calculates, prints the totals to `out` and writes the files asked for. A list
-// with the columns 设备名称, 台数, 单台功率 or 配电箱 filled in, or any of the schedule's options,
-// makes a load schedule (lists/list_schedule.h): `out` then gets each board's figures, the
-// compensation and the transformer, the text report and the spreadsheet are the schedule's, and
-// the PDF is written by `writeSchedulePdf`. Every
-// failure goes to `err` in Chinese, naming its file and its cause, and after that a failed file
-// step with its errno to the log (standard error); what the list's notice tells goes to `err`.
-// kExitOk, or kExitFileFailed when anything failed, `out` not taking the totals included (the
-// other files are still written). kExitUsage, with nothing read or written, when an output is the
-// list itself or two outputs are one file (the files compared, not their names: a link to the
-// list counts as the list).
+// whose 配电箱 column names a board, or any of the schedule's options, makes a load schedule
+// (lists/list_schedule.h): `out` then gets each board's figures, the compensation and the
+// transformer, the text report and the spreadsheet are the schedule's, and the PDF is written by
+// `writeSchedulePdf`. Every failure goes to `err` in Chinese, naming its file and its cause, and
+// after that a failed file step with its errno to the log (standard error); what the list's notice
+// tells goes to `err`. kExitOk, or kExitFileFailed when anything failed, `out` not taking the
+// totals included (the other files are still written). kExitUsage, with nothing read or written,
+// when an output is the list itself or two outputs are one file (the files compared, not their
+// names: a link to the list counts as the list).
 int RunCalc(const CalcOptions& options, std::ostream& out, std::ostream& err,
             const PdfWriter& writePdf, const SchedulePdfWriter& writeSchedulePdf = {});
 

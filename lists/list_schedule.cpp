@@ -38,9 +38,9 @@ std::optional<std::string> ApplyFactors(const std::vector<BoardFactor>& factors,
 
 }  // namespace
 
-bool RowsDescribeASchedule(const std::vector<EquipmentRow>& rows) {
+bool RowsNameBoards(const std::vector<EquipmentRow>& rows) {
     for (const EquipmentRow& row : rows) {
-        if (!row.Name.empty() || row.Count || row.UnitPower || !row.Board.empty())
+        if (!row.Board.empty())
             return true;
     }
     return false;

@@ -42,8 +42,9 @@ struct ListSchedule {
     std::string Problem;  // UTF-8: a factor given for a board the list does not name; else empty
 };
 
-// Whether the rows say more than the main dialog holds: a name, a count, a unit power or a board.
-bool RowsDescribeASchedule(const std::vector<EquipmentRow>& rows);
+// Whether any row names a board: then the list is a schedule of boards. (Names, counts and unit
+// powers alone the main dialog's calculation holds as well.)
+bool RowsNameBoards(const std::vector<EquipmentRow>& rows);
 
 // The schedule of the rows, not yet calculated.
 ListSchedule ScheduleOfRows(const std::vector<EquipmentRow>& rows,

@@ -140,7 +140,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Kind::Usage,
                       "选项“--transformer”不带值"}),
     [](const ::testing::TestParamInfo<ArgumentsCase>& info) {
-    return std::string(info.param.Name);
+        return std::string(info.param.Name);
     });
 
 TEST(CommandLineArguments, TakesEveryOptionInBothSpellings) {
@@ -307,6 +307,15 @@ TEST_F(CalcRun, AFactorForABoardTheListDoesNotNameEndsWithStatusTwo) {
               std::string::npos)
         << err_.str();
     EXPECT_FALSE(std::filesystem::exists(dir_ / "r.txt"));
+}
+
+TEST_F(CalcRun, NamesWithoutBoardsOrTheSchedulesOptionsGiveTheTotalsAsBefore) {
+    WriteFile(dir_ / "a.csv", "设备名称,Ps,Kx,cosφ\n车床,100,0.8,0.8\n水泵,50,0.7,0.85\n");
+    ASSERT_EQ(Run({"calc", Path("a.csv"), "--kt", "0.9"}), zelk::kExitOk) << err_.str();
+    EXPECT_EQ(out_.str(),
+              "设备组数: 2\n额定电压Ue: 0.38 kV (三相)\n同时系数Kt: 0.9\n设备容量Ps: 150.00 kW\n"
+              "有功计算负荷Pjs: 103.50 kW\n无功计算负荷Qjs: 73.52 kvar\n"
+              "视在计算负荷Sjs: 126.96 kVA\n计算电流Ijs: 192.89 A\n");
 }
 
 TEST_F(CalcRun, TheSchedulesOptionsOnAListWithoutBoardsMakeItTheMainBoard) {
