@@ -1,5 +1,6 @@
 // The explanation pages as the program installs them: they read without damage, and the numbers
 // they teach agree with the formulas they state.
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -11,6 +12,7 @@
 
 #include "aids/capacity_conversion.h"
 #include "calc/load_calculation.h"
+#include "calc/load_schedule.h"
 #include "explain/help_book.h"
 #include "explain/page_file.h"
 #include "explain/rtf_reader.h"
@@ -426,12 +428,34 @@ TEST(ShippedHelpBook, CapacityExamplesAreTheConversionsResults) {
     EXPECT_EQ(zelk::DefaultTargetEpsilon(welders), 1.0);
 }
 
-// The command line's topic states the defaults and limits the program has.
+// The command line's topic states the defaults and limits the program has: each option's row
+// of its table names the option's default, and the text names the list's limits.
 TEST(ShippedHelpBook, CommandLineTopicStatesTheProgramsDefaultsAndLimits) {
-    const zelk::CalcOptions defaults;
-    ExpectInTopic(ShippedHelp(), 915,
-                  {"默认 " + defaults.Voltage + "。", "默认 " + Num(defaults.Kt) + "。",
-                   "最多 " + std::to_string(zelk::kMaxGroupCount) + " 行",
+    const zelk::HelpBook book = ShippedHelp();
+    const zelk::HelpTopic* topic = book.Find(915);
+    ASSERT_NE(topic, nullptr);
+    const zelk::CalcOptions options;
+    const zelk::CompensationSettings compensation;
+    const zelk::TransformerSettings transformer;
+    const std::pair<std::string, std::string> kDefaults[] = {
+        {"--voltage", options.Voltage},
+        {"--kt", Num(options.Kt)},
+        {"--cos-target", Num(compensation.TargetCosPhi)},
+        {"--cap-step", Num(compensation.CapacitorStep)},
+        {"--load-rate", Num(transformer.LoadRateLimit)},
+        {"--units", std::to_string(transformer.Units)},
+    };
+    const std::vector<std::vector<std::string>> rows = zelk::test::HtmlTableRows(topic->Html);
+    for (const auto& [option, value] : kDefaults) {
+        const auto row = std::find_if(rows.begin(), rows.end(), [&](const auto& cells) {
+            return cells.size() == 2 && cells[0].rfind(option + " ", 0) == 0;
+        });
+        ASSERT_NE(row, rows.end()) << option;
+        EXPECT_NE((*row)[1].find("默认 " + value), std::string::npos)
+            << option << ": " << (*row)[1];
+    }
+    ExpectInTopic(book, 915,
+                  {"最多 " + std::to_string(zelk::kMaxGroupCount) + " 行",
                    "不超过 " + std::to_string(zelk::kMaxListFileBytes >> 20) + " MB"});
 }
 
