@@ -84,6 +84,8 @@ QString PasteMessage(int line, int cell, int column, const QString& text,
         .arg(ColumnTitle(column), text, QString::fromStdString(message));
 }
 
+constexpr int kUndoSteps = 50;
+
 QString TooManyRows() {
     return QStringLiteral("粘贴后设备组数将超过%1，不能粘贴。").arg(kMaxGroupCount);
 }
@@ -94,7 +96,11 @@ GroupTableModel::GroupTableModel(LoadCalculation& calc, QObject* parent)
     : QAbstractTableModel(parent),
       calc_(calc),
       undo_(new QUndoStack(this)),
-      rows_(static_cast<int>(calc.Groups.size())) {}
+      rows_(static_cast<int>(calc.Groups.size())) {
+    // Each step keeps the rows it changed: fifty pastes of the largest table stay within a few
+    // hundred megabytes.
+    undo_->setUndoLimit(kUndoSteps);
+}
 
 GroupTableModel::~GroupTableModel() = default;
 
