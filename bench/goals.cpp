@@ -104,8 +104,8 @@ const std::vector<Goal>& Goals() {
         Relative("Print window's view, one screen, 32764 groups (1.2x at 60)", "ms",
                  Cpu("BM_PaintViewScreen/32764"), Cpu("BM_PaintViewScreen/60"), 1.2),
         // 60 groups fill the table's screen as 32764 do.
-        Relative("负荷计算表: one cell typed, calculated, painted, 32764 groups (1.2x at 60)",
-                 "ms", Cpu("BM_EditCellAndPaint/32764"), Cpu("BM_EditCellAndPaint/60"), 1.2),
+        Relative("负荷计算表: one cell typed, calculated, painted, 32764 groups (1.2x at 60)", "ms",
+                 Cpu("BM_EditCellAndPaint/32764"), Cpu("BM_EditCellAndPaint/60"), 1.2),
         AtMost("负荷计算表: 32764 rows pasted, checked, calculated, painted", "ms",
                Wall("BM_PasteLargestTable"), 1.0),
         AtMost("Preview until its first page is drawn, 32764 groups", "ms",
