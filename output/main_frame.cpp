@@ -12,6 +12,7 @@
 
 #include "output/preview_view.h"
 #include "output/printing_dlg.h"
+#include "output/project_file_commands.h"
 #include "output/zelk_doc.h"
 #include "output/zelk_view.h"
 #include "platform/command_actions.h"
@@ -111,6 +112,9 @@ void CMainFrame::ConnectCommands() {
     SetCommandHandler(ID_FILE_PRINT_DIRECT, [this] { OnFilePrint(false); });
     SetCommandHandler(ID_FILE_PRINT_PREVIEW, [this] { OnFilePrintPreview(); });
     SetCommandHandler(ID_APP_EXIT, [this] { OnAppExit(); });
+    SetCommandHandler(ID_FILE_SAVE_PROJECT_AS,
+                      [this] { zelk::SaveCalculationAsProject(this, view_->Calculation()); });
+    SetCommandHandler(ID_FILE_OPEN_PROJECT, [this] { zelk::OpenProjectFile(this); });
 }
 
 void CMainFrame::SetCommandHandler(int command, std::function<void()> handler) {

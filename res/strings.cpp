@@ -24,6 +24,8 @@ constexpr StringEntry kStrings[] = {
     {ID_ROW_MOVE_DOWN, "把选中的各行下移一行\n下移"},
     {ID_ROW_FACTORS, "从需用系数库为当前行选择需用系数和功率因数\n需用系数选择"},
     {ID_ROW_CAPACITY, "换算当前行的设备容量\n容量计算"},
+    {ID_FILE_OPEN_PROJECT, "把工程文件中的配电箱读入参数文件\n打开工程文件"},
+    {ID_FILE_SAVE_PROJECT_AS, "把这次计算及其下级配电箱写成工程文件，以便交给别人\n另存为工程文件"},
     {IDS_APP_TITLE, "负荷计算"},
     {IDS_IDLE_MESSAGE, "就绪"},
     {ID_FILE_CLOSE, "关闭负荷计算表\n关闭"},

@@ -227,7 +227,8 @@ TEST(ResourceMenus, PrintWindowMenu) {
     }
     // The four commands keep their places; the list commands come before 退出.
     EXPECT_EQ(commands, (std::vector<int>{57607, 57609, 57606, ID_FILE_IMPORT_LIST,
-                                          ID_FILE_EXPORT_XLSX, ID_VIEW_LOAD_SCHEDULE, 57665}));
+                                          ID_FILE_EXPORT_XLSX, ID_FILE_OPEN_PROJECT,
+                                          ID_FILE_SAVE_PROJECT_AS, ID_VIEW_LOAD_SCHEDULE, 57665}));
     EXPECT_STREQ(menu->Items[0].Text, "文件(&F)");
     EXPECT_STREQ(menu->Items[1].Text, "打印(&P)...\tCtrl+P");
     EXPECT_STREQ(menu->Items.back().Text, "退出(&X)");
