@@ -80,10 +80,10 @@ TEST_F(ListMenu, TheItemsComeBeforeExitAndAreEnabled) {
     QStringList items;
     for (QAction* a : frame_->menuBar()->actions().value(0)->menu()->actions())
         items.append(a->isSeparator() ? QStringLiteral("-") : a->text());
-    EXPECT_EQ(items, (QStringList{"打印(&P)...", "打印预览(&V)", "打印设置(&R)...", "-",
-                                  "导入设备表(&I)...", "导出Excel表格(&E)...", "-",
-                                  "打开工程文件(&O)...", "另存为工程文件(&A)...", "-",
-                                  "负荷计算表(&L)...", "-", "退出(&X)"}));
+    EXPECT_EQ(items,
+              (QStringList{"打印(&P)...", "打印预览(&V)", "打印设置(&R)...", "-",
+                           "导入设备表(&I)...", "导出Excel表格(&E)...", "-", "打开工程文件(&O)...",
+                           "另存为工程文件(&A)...", "-", "负荷计算表(&L)...", "-", "退出(&X)"}));
     EXPECT_TRUE(Item(QStringLiteral("导入设备表(&I)..."))->isEnabled());
     EXPECT_TRUE(Item(QStringLiteral("导出Excel表格(&E)..."))->isEnabled());
 }

@@ -167,10 +167,10 @@ TEST_F(ZelkApp, TheFramesMenuHoldsItsFourCommandsWithCtrlP) {
     for (QAction* a : bar->actions()[0]->menu()->actions())
         items.append(a->isSeparator() ? QStringLiteral("-") : a->text());
     // The equipment-list commands stand between the print commands and 退出.
-    EXPECT_EQ(items, (QStringList{"打印(&P)...", "打印预览(&V)", "打印设置(&R)...", "-",
-                                  "导入设备表(&I)...", "导出Excel表格(&E)...", "-",
-                                  "打开工程文件(&O)...", "另存为工程文件(&A)...", "-",
-                                  "负荷计算表(&L)...", "-", "退出(&X)"}));
+    EXPECT_EQ(items,
+              (QStringList{"打印(&P)...", "打印预览(&V)", "打印设置(&R)...", "-",
+                           "导入设备表(&I)...", "导出Excel表格(&E)...", "-", "打开工程文件(&O)...",
+                           "另存为工程文件(&A)...", "-", "负荷计算表(&L)...", "-", "退出(&X)"}));
     EXPECT_EQ(Command(ID_FILE_PRINT)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
 }
 
