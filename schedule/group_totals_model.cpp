@@ -3,6 +3,7 @@
 #include <QBrush>
 #include <QColor>
 
+#include "output/schedule_figures.h"
 #include "platform/number_text.h"
 #include "schedule/group_cells.h"
 
@@ -12,7 +13,9 @@ GroupTotalsModel::GroupTotalsModel(const LoadCalculation& calc, QObject* parent)
     : QAbstractTableModel(parent), calc_(calc), totals_(calc.Totals()) {}
 
 int GroupTotalsModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : kRowCount;
+    if (parent.isValid())
+        return 0;
+    return board_ && board_->Compensated ? kCompensatedRow + 1 : kFactorRow + 1;
 }
 
 int GroupTotalsModel::columnCount(const QModelIndex& parent) const {
@@ -36,6 +39,8 @@ QString GroupTotalsModel::CellText(int row, int column) const {
                 return {};
         }
     }
+    if (board_)
+        return BoardCellText(row, c);
     switch (c) {
         case GroupColumn::Number:
             return QStringLiteral("乘同时系数Kt=%1")
@@ -51,6 +56,41 @@ QString GroupTotalsModel::CellText(int row, int column) const {
         default:
             return {};
     }
+}
+
+QString GroupTotalsModel::BoardCellText(int row, GroupColumn column) const {
+    const auto fixed = [](double value) { return QString::fromStdString(FormatFixed2(value)); };
+    const BoardResults& r = *board_;
+    const bool after = row == kCompensatedRow;
+    switch (column) {
+        case GroupColumn::Number:
+            if (after)
+                return QStringLiteral("无功补偿后（Qc=%1kvar）").arg(fixed(r.Qc));
+            return QStringLiteral("乘同时系数KΣp=%1，KΣq=%2")
+                .arg(QString::fromStdString(ShowDouble(r.Kp)),
+                     QString::fromStdString(ShowDouble(r.Kq)));
+        case GroupColumn::CosPhi:
+            return QString::fromStdString(FormatFixed3(after ? r.CosPhiAfter : r.CosPhi));
+        case GroupColumn::Pjs:
+            return fixed(r.P);
+        case GroupColumn::Qjs:
+            return fixed(after ? r.QAfter : r.Q);
+        case GroupColumn::Sjs:
+            return fixed(after ? r.SAfter : r.S);
+        case GroupColumn::Ijs:
+            return fixed(after ? r.IAfter : r.I);
+        default:
+            return {};
+    }
+}
+
+void GroupTotalsModel::SetBoardResults(const BoardResults* results) {
+    beginResetModel();
+    if (results != nullptr)
+        board_ = *results;
+    else
+        board_.reset();
+    endResetModel();
 }
 
 QVariant GroupTotalsModel::data(const QModelIndex& index, int role) const {
@@ -75,12 +115,14 @@ QVariant GroupTotalsModel::headerData(int section, Qt::Orientation orientation, 
         return {};
     if (orientation == Qt::Horizontal)
         return QString::fromUtf8(GroupColumnTitle(static_cast<GroupColumn>(section)));
-    return section == kSumRow ? QStringLiteral("合计Σ") : QStringLiteral("乘同时系数");
+    if (section == kSumRow)
+        return QStringLiteral("合计Σ");
+    return section == kFactorRow ? QStringLiteral("乘同时系数") : QStringLiteral("无功补偿后");
 }
 
 void GroupTotalsModel::Refresh() {
     totals_ = calc_.Totals();
-    emit dataChanged(index(0, 0), index(kRowCount - 1, kGroupColumnCount - 1));
+    emit dataChanged(index(0, 0), index(rowCount() - 1, kGroupColumnCount - 1));
 }
 
 }  // namespace zelk

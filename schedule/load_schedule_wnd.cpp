@@ -10,6 +10,7 @@
 #include <QHeaderView>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSplitter>
 #include <QStatusBar>
 #include <QTableView>
 #include <QUndoStack>
@@ -18,13 +19,16 @@
 #include "aids/capacity_calc_dlg.h"
 #include "aids/factor_select_dlg.h"
 #include "calc/load_calc_form.h"
+#include "calc/load_schedule.h"
 #include "explain/help_book.h"
 #include "explain/help_viewer.h"
+#include "output/schedule_figures.h"
 #include "platform/command_actions.h"
 #include "platform/message_box.h"
 #include "res/resource_ids.h"
 #include "res/strings.h"
 #include "res/templates/wnd_129_ids.h"
+#include "schedule/board_panel.h"
 #include "schedule/group_table_model.h"
 #include "schedule/group_table_view.h"
 #include "schedule/group_totals_model.h"
@@ -78,6 +82,7 @@ CLoadScheduleWnd::CLoadScheduleWnd(LoadCalcForm& form, QWidget* parent)
       totalsModel_(new GroupTotalsModel(form.Calculation(), this)),
       table_(new CGroupTableView()),
       totals_(new QTableView()),
+      panel_(new CBoardPanel()),
       commands_(new CommandActions(this)) {
     setWindowTitle(QStringLiteral("负荷计算表"));
     setAccessibleName(windowTitle());
@@ -113,8 +118,7 @@ void CLoadScheduleWnd::BuildLayout() {
     totals_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     totals_->setSelectionMode(QAbstractItemView::NoSelection);
     totals_->setFocusPolicy(Qt::TabFocus);
-    totals_->setSpan(GroupTotalsModel::kSumRow, 0, 1, static_cast<int>(GroupColumn::Ps));
-    totals_->setSpan(GroupTotalsModel::kFactorRow, 0, 1, static_cast<int>(GroupColumn::Pjs));
+    SetTotalsSpans();
 
     // Each column as wide as its header, or its numbers where they need more.
     const QFontMetrics header(table_->horizontalHeader()->font());
@@ -135,20 +139,75 @@ void CLoadScheduleWnd::BuildLayout() {
             totals_->horizontalScrollBar(), &QScrollBar::setValue);
     const int rowHeight = table_->verticalHeader()->defaultSectionSize();
     totals_->verticalHeader()->setDefaultSectionSize(rowHeight);
-    totals_->setFixedHeight(rowHeight * GroupTotalsModel::kRowCount + 2 * totals_->frameWidth());
+    SetTotalsHeight();
 
-    auto* central = new QWidget(this);
-    auto* layout = new QVBoxLayout(central);
-    layout->setContentsMargins(4, 4, 4, 4);
+    auto* tables = new QWidget();
+    auto* layout = new QVBoxLayout(tables);
+    layout->setContentsMargins(4, 4, 0, 4);
     layout->setSpacing(0);
     layout->addWidget(table_, 1);
     layout->addWidget(totals_);
-    setCentralWidget(central);
+    auto* splitter = new QSplitter(Qt::Horizontal, this);
+    splitter->addWidget(tables);
+    splitter->addWidget(panel_);
+    splitter->setStretchFactor(0, 1);
+    splitter->setChildrenCollapsible(false);
+    setCentralWidget(splitter);
     const int scrollBar = table_->verticalScrollBar()->sizeHint().width();
-    QSize size(tableWidth + scrollBar + 2 * table_->frameWidth() + 8, rowHeight * 30);
+    const int panelWidth = panel_->sizeHint().width();
+    QSize size(tableWidth + scrollBar + 2 * table_->frameWidth() + 8 + splitter->handleWidth() +
+                   panelWidth,
+               rowHeight * 30);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         size = size.boundedTo(screen->availableSize() * 9 / 10);
     resize(size);
+    // The panel keeps its width; the table takes what is left and scrolls sideways.
+    splitter->setSizes({size.width() - panelWidth - splitter->handleWidth(), panelWidth});
+}
+
+// The label of a totals row reaches over the columns that show none of its figures.
+void CLoadScheduleWnd::SetTotalsSpans() {
+    totals_->clearSpans();
+    totals_->setSpan(GroupTotalsModel::kSumRow, 0, 1, static_cast<int>(GroupColumn::Ps));
+    const int label = static_cast<int>(GroupColumn::CosPhi);
+    for (int row = GroupTotalsModel::kFactorRow; row < totalsModel_->rowCount(); ++row)
+        totals_->setSpan(row, 0, 1, label);
+}
+
+void CLoadScheduleWnd::SetTotalsHeight() {
+    const int rowHeight = totals_->verticalHeader()->defaultSectionSize();
+    totals_->setFixedHeight(rowHeight * totalsModel_->rowCount() + 2 * totals_->frameWidth());
+}
+
+// With settings of its own the board is calculated as the schedule calculates it, and the panel
+// shows its figures as the reports print them; without, the main dialog's totals stand.
+void CLoadScheduleWnd::CalculateBoard() {
+    const int rows = totalsModel_->rowCount();
+    if (!panel_->HasSettings()) {
+        panel_->ClearResults();
+        totalsModel_->SetBoardResults(nullptr);
+    } else {
+        LoadSchedule schedule;
+        schedule.Boards.push_back(BoardOfCalculation(dialog_.Calculation(), kMainBoardName));
+        Board& board = schedule.Boards.front();
+        std::string problem = panel_->ReadSettings(board);
+        ScheduleResults results;
+        if (problem.empty()) {
+            results = CalculateSchedule(schedule, OwnGroups::KeepStored);
+            problem = results.Fault.Message;
+        }
+        if (!problem.empty()) {
+            panel_->ShowProblem(QString::fromStdString(problem));
+            totalsModel_->SetBoardResults(nullptr);
+            statusBar()->showMessage(QString::fromStdString(problem));
+        } else {
+            panel_->ShowResults(board, results.Boards.front());
+            totalsModel_->SetBoardResults(&results.Boards.front());
+        }
+    }
+    SetTotalsSpans();
+    if (rows != totalsModel_->rowCount())
+        SetTotalsHeight();
 }
 
 void CLoadScheduleWnd::ConnectCommands() {
@@ -176,6 +235,7 @@ void CLoadScheduleWnd::ConnectCommands() {
     });
 
     connect(model_, &GroupTableModel::GroupsChanged, this, &CLoadScheduleWnd::OnGroupsChanged);
+    connect(panel_, &CBoardPanel::SettingsChanged, this, &CLoadScheduleWnd::CalculateBoard);
     connect(model_->UndoStack(), &QUndoStack::indexChanged, this,
             &CLoadScheduleWnd::UpdateUndoCommands);
     connect(table_, &CGroupTableView::CellMessageChanged, this, &CLoadScheduleWnd::ShowStatus);
@@ -198,6 +258,8 @@ void CLoadScheduleWnd::ShowStatus(const QString& text) {
 // The table changed the groups: the totals follow, and the dialog shows its group again.
 void CLoadScheduleWnd::OnGroupsChanged() {
     totalsModel_->Refresh();
+    if (panel_->HasSettings())
+        CalculateBoard();
     dialog_.ShowCurrentGroup();
 }
 
@@ -205,6 +267,8 @@ void CLoadScheduleWnd::OnGroupsChanged() {
 void CLoadScheduleWnd::OnCalculationChanged() {
     model_->RecalculateAll();
     totalsModel_->Refresh();
+    if (panel_->HasSettings())
+        CalculateBoard();
     dialog_.ShowFields();
 }
 

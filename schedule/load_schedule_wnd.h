@@ -11,6 +11,7 @@ class QTableView;
 
 namespace zelk {
 
+class CBoardPanel;
 class CGroupTableView;
 class CommandActions;
 class GroupTableModel;
@@ -28,6 +29,7 @@ public:
     QTableView* TotalsTable() const { return totals_; }
     GroupTableModel* Model() const { return model_; }
     CommandActions& Commands() const { return *commands_; }
+    CBoardPanel* BoardPanel() const { return panel_; }
 
     // The commands of the menus and keys, also for the tests.
     void Undo();
@@ -46,6 +48,10 @@ public:
 
 private:
     void BuildLayout();
+    void SetTotalsSpans();
+    void SetTotalsHeight();
+    // The main board's figures with the panel's settings, in the panel and the totals rows.
+    void CalculateBoard();
     void ConnectCommands();
     void OnGroupsChanged();
     void OnCalculationChanged();
@@ -61,6 +67,7 @@ private:
     GroupTotalsModel* totalsModel_;
     CGroupTableView* table_;
     QTableView* totals_;
+    CBoardPanel* panel_;
     CommandActions* commands_;
 };
 

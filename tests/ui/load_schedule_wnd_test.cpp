@@ -9,23 +9,28 @@
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
+#include <QTableWidget>
 #include <QTest>
 #include <QUndoStack>
 
 #include "calc/load_calc_dlg.h"
+#include "calc/load_schedule.h"
 #include "output/main_frame.h"
+#include "output/schedule_figures.h"
 #include "platform/command_actions.h"
 #include "platform/number_text.h"
 #include "res/resource_ids.h"
 #include "res/strings.h"
 #include "res/templates/dlg_102_ids.h"
 #include "res/templates/wnd_129_ids.h"
+#include "schedule/board_panel.h"
 #include "schedule/group_cells.h"
 #include "schedule/group_table_model.h"
 #include "schedule/group_table_view.h"
@@ -99,6 +104,12 @@ protected:
         QApplication::processEvents();
     }
     void Command(int id) { ASSERT_TRUE(wnd_->Commands().Run(id)); }
+    // A click on a check box's mark.
+    void Check(int id) {
+        auto* box = ById<QCheckBox>(wnd_, id);
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
+        ASSERT_TRUE(box->isChecked());
+    }
     const LoadCalculation& Calc() { return dlg_->Calculation(); }
 
     CLoadScheduleWnd* wnd_ = nullptr;
@@ -303,6 +314,68 @@ TEST_F(LoadScheduleWindow, ThePrintWindowsMenuOpensIt) {
     auto* wnd = dlg_->findChild<CLoadScheduleWnd*>();
     ASSERT_NE(wnd, nullptr);
     EXPECT_TRUE(wnd->isVisible());
+}
+
+// The main board's panel: compensation and a transformer set, its figures are the schedule's own
+// (as the reports print them), and the totals rows apply them.
+TEST_F(LoadScheduleWindow, ThePanelShowsTheBoardsFiguresAsTheScheduleWorksThemOut) {
+    SetUpGroups({EquipmentGroup(300, 0.7, 0.75, 0, 0, 0, 0, 0),
+                 EquipmentGroup(200, 0.9, 0.8, 0, 0, 0, 0, 0)});
+    wnd_ = Open();
+    ASSERT_NE(wnd_, nullptr);
+    namespace ids = zelk::res::wnd129;
+    TypeAndLeave(wnd_, ids::kKpEdit, QStringLiteral("0.9"));
+    TypeAndLeave(wnd_, ids::kKqEdit, QStringLiteral("0.95"));
+    Check(ids::kCompensationCheck);
+    Check(ids::kTransformerCheck);
+
+    zelk::LoadSchedule schedule;
+    schedule.Boards.push_back(zelk::BoardOfCalculation(Calc(), zelk::kMainBoardName));
+    zelk::Board& board = schedule.Boards.front();
+    board.Kp = 0.9;
+    board.Kq = 0.95;
+    board.Compensation = zelk::CompensationSettings{};
+    board.Transformer = zelk::TransformerSettings{};
+    const zelk::ScheduleResults results = zelk::CalculateSchedule(schedule);
+    ASSERT_FALSE(results.Fault) << results.Fault.Message;
+    const zelk::BoardResults& r = results.Boards.front();
+    std::vector<zelk::ScheduleFigure> expected = zelk::BoardTotalFigures(r);
+    for (const auto& more :
+         {zelk::CompensationFigures(board, r), zelk::TransformerFigures(board, r)})
+        expected.insert(expected.end(), more.begin(), more.end());
+
+    QTableWidget* figures = ById<QTableWidget>(wnd_, ids::kBoardResults);
+    ASSERT_EQ(figures->rowCount(), static_cast<int>(expected.size()));
+    for (int i = 0; i < figures->rowCount(); ++i) {
+        EXPECT_EQ(figures->item(i, 0)->text().toStdString(), expected[i].Label);
+        EXPECT_EQ(figures->item(i, 1)->text().toStdString(), expected[i].Value)
+            << expected[i].Label;
+    }
+    ASSERT_EQ(wnd_->TotalsTable()->model()->rowCount(), 3) << "Σ, the factors, compensated";
+    EXPECT_EQ(Total(1, GroupColumn::Pjs).toStdString(), zelk::FormatFixed2(r.P));
+    EXPECT_EQ(Total(2, GroupColumn::Qjs).toStdString(), zelk::FormatFixed2(r.QAfter));
+    EXPECT_EQ(Total(2, GroupColumn::Ijs).toStdString(), zelk::FormatFixed2(r.IAfter));
+
+    TypeInto(0, GroupColumn::Kx, "0.8");
+    EXPECT_NE(Total(1, GroupColumn::Pjs).toStdString(), zelk::FormatFixed2(r.P))
+        << "a typed group changes the board's figures at once";
+}
+
+TEST_F(LoadScheduleWindow, APanelSettingOutOfItsRangeIsNamedAndNothingIsShownForIt) {
+    wnd_ = Open();
+    ASSERT_NE(wnd_, nullptr);
+    namespace ids = zelk::res::wnd129;
+    Check(ids::kCompensationCheck);
+    TypeAndLeave(wnd_, ids::kTargetCosPhiEdit, QStringLiteral("abc"));
+    QLabel* message = ById<QLabel>(wnd_, ids::kBoardMessage);
+    EXPECT_EQ(message->text(), QStringLiteral("补偿后功率因数cosφ2：请键入一个数。"));
+    EXPECT_EQ(ById<QTableWidget>(wnd_, ids::kBoardResults)->rowCount(), 0);
+    TypeAndLeave(wnd_, ids::kTargetCosPhiEdit, QStringLiteral("1.5"));
+    zelk::Board board;
+    board.Name = zelk::kMainBoardName;
+    board.Compensation = zelk::CompensationSettings{1.5, 10};
+    EXPECT_EQ(message->text().toStdString(), zelk::BoardSettingsProblem(board));
+    EXPECT_EQ(wnd_->TotalsTable()->model()->rowCount(), 2);
 }
 
 // Every menu item has a mnemonic and its prompt; every control its name.
