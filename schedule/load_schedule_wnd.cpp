@@ -93,6 +93,8 @@ CLoadScheduleWnd::CLoadScheduleWnd(LoadCalcForm& form, QWidget* parent)
     totalsModel_->Refresh();
     dialog_.ShowCurrentGroup();
     table_->setCurrentIndex(model_->index(0, static_cast<int>(GroupColumn::Name)));
+    // The user goes on in the table, wherever the window was opened from.
+    table_->setFocus(Qt::OtherFocusReason);
     statusBar()->showMessage(QString::fromUtf8(LoadResourceString(IDS_IDLE_MESSAGE)));
 }
 
