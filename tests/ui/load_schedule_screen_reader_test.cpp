@@ -134,21 +134,19 @@ TEST_F(LoadScheduleForScreenReader, TypedPastedUndoneAndCompensatedFiguresAreThe
     ASSERT_EQ(cells.size(), 11);
     for (int row = 0; row < 11; ++row) {
         for (int c = 0; c < zelk::kGroupColumnCount; ++c) {
-            EXPECT_EQ(cells[row][c].toStdString(),
-                      zelk::GroupCellText(board.Groups[row], static_cast<GroupColumn>(c), row + 1,
-                                          0))
+            EXPECT_EQ(
+                cells[row][c].toStdString(),
+                zelk::GroupCellText(board.Groups[row], static_cast<GroupColumn>(c), row + 1, 0))
                 << "row " << row + 1 << " column " << c;
         }
     }
     const QJsonArray headers = table.value(QStringLiteral("headers")).toArray();
     ASSERT_EQ(headers.size(), zelk::kGroupColumnCount);
-    EXPECT_EQ(headers[static_cast<int>(GroupColumn::Kx)].toString(),
-              QStringLiteral("需用系数Kx"));
+    EXPECT_EQ(headers[static_cast<int>(GroupColumn::Kx)].toString(), QStringLiteral("需用系数Kx"));
 
     const QList<QStringList> totals = Cells(zelk::test::ReadAtSpiTable(QStringLiteral("合计")));
     ASSERT_EQ(totals.size(), 3);
-    EXPECT_EQ(totals[1][static_cast<int>(GroupColumn::Pjs)].toStdString(),
-              zelk::FormatFixed2(r.P));
+    EXPECT_EQ(totals[1][static_cast<int>(GroupColumn::Pjs)].toStdString(), zelk::FormatFixed2(r.P));
     EXPECT_EQ(totals[2][static_cast<int>(GroupColumn::Sjs)].toStdString(),
               zelk::FormatFixed2(r.SAfter));
 
