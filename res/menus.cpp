@@ -29,8 +29,14 @@ constexpr MenuItem kMenu128[] = {
 // sets, the aids and the help are the main dialog's commands run on the row.
 constexpr MenuItem kMenu129[] = {
     {0, "文件(&F)", 0, kMenuPopup},
-    {ID_SCHEDULE_READ_PARAMS, "读入计算参数(&O)...", 1, kMenuCommand},
+    {ID_SCHEDULE_READ_PARAMS, "读入计算参数(&R)...", 1, kMenuCommand},
     {ID_SCHEDULE_SAVE_PARAMS, "保存计算参数(&S)...", 1, kMenuCommand},
+    {0, "", 1, kMenuSeparator},
+    {ID_FILE_OPEN_PROJECT, "打开工程文件(&O)...", 1, kMenuCommand},
+    {ID_FILE_SAVE_PROJECT_AS, "另存为工程文件(&A)...", 1, kMenuCommand},
+    {0, "", 1, kMenuSeparator},
+    {ID_FILE_EXPORT_XLSX, "导出Excel表格(&E)...", 1, kMenuCommand},
+    {ID_SCHEDULE_OUTPUT_FILE, "输出计算文件(&T)...", 1, kMenuCommand},
     {0, "", 1, kMenuSeparator},
     {ID_FILE_CLOSE, "关闭(&C)", 1, kMenuCommand},
     {0, "编辑(&E)", 0, kMenuPopup},

@@ -24,6 +24,7 @@ constexpr StringEntry kStrings[] = {
     {ID_ROW_MOVE_DOWN, "把选中的各行下移一行\n下移"},
     {ID_ROW_FACTORS, "从需用系数库为当前行选择需用系数和功率因数\n需用系数选择"},
     {ID_ROW_CAPACITY, "换算当前行的设备容量\n容量计算"},
+    {ID_SCHEDULE_OUTPUT_FILE, "计算后把计算表写成文本文件\n输出计算文件"},
     {ID_FILE_OPEN_PROJECT, "把工程文件中的配电箱读入参数文件\n打开工程文件"},
     {ID_FILE_SAVE_PROJECT_AS, "把这次计算及其下级配电箱写成工程文件，以便交给别人\n另存为工程文件"},
     {IDS_APP_TITLE, "负荷计算"},

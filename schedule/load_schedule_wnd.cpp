@@ -22,6 +22,9 @@
 #include "calc/load_schedule.h"
 #include "explain/help_book.h"
 #include "explain/help_viewer.h"
+#include "lists/list_commands.h"
+#include "output/project_file_commands.h"
+#include "output/report_commands.h"
 #include "output/schedule_figures.h"
 #include "platform/command_actions.h"
 #include "platform/message_box.h"
@@ -218,6 +221,12 @@ void CLoadScheduleWnd::ConnectCommands() {
         model_->UndoStack()->clear();
     });
     commands_->SetHandler(ID_SCHEDULE_SAVE_PARAMS, [this] { SaveParameters(*form_); });
+    commands_->SetHandler(ID_FILE_OPEN_PROJECT, [this] { OpenProjectFile(this); });
+    commands_->SetHandler(ID_FILE_SAVE_PROJECT_AS,
+                          [this] { SaveCalculationAsProject(this, dialog_.Calculation()); });
+    commands_->SetHandler(ID_FILE_EXPORT_XLSX,
+                          [this] { ExportLoadTable(dialog_.Calculation(), this); });
+    commands_->SetHandler(ID_SCHEDULE_OUTPUT_FILE, [this] { OutputCalcFile(*form_); });
     commands_->SetHandler(ID_FILE_CLOSE, [this] { close(); });
     commands_->SetHandler(ID_EDIT_UNDO, [this] { Undo(); });
     commands_->SetHandler(ID_EDIT_REDO, [this] { Redo(); });

@@ -382,13 +382,26 @@ TEST_F(LoadScheduleWindow, APanelSettingOutOfItsRangeIsNamedAndNothingIsShownFor
 TEST_F(LoadScheduleWindow, MenusHaveMnemonicsAndControlsNames) {
     wnd_ = Open();
     ASSERT_NE(wnd_, nullptr);
+    const auto mnemonic = [](const QString& text) {
+        const qsizetype at = text.indexOf(QLatin1Char('&'));
+        return at < 0 ? QChar() : text.at(at + 1).toUpper();
+    };
     for (QAction* top : wnd_->menuBar()->actions()) {
-        EXPECT_TRUE(top->text().contains(QLatin1Char('&'))) << top->text().toStdString();
+        EXPECT_FALSE(mnemonic(top->text()).isNull()) << top->text().toStdString();
+        QList<QChar> taken;
         for (QAction* item : top->menu()->actions()) {
             if (item->isSeparator())
                 continue;
-            EXPECT_TRUE(item->text().contains(QLatin1Char('&'))) << item->text().toStdString();
+            const QChar letter = mnemonic(item->text());
+            EXPECT_FALSE(letter.isNull()) << item->text().toStdString();
+            EXPECT_FALSE(taken.contains(letter))
+                << "two items of one menu share " << item->text().toStdString();
+            taken.append(letter);
             EXPECT_FALSE(item->statusTip().isEmpty()) << item->text().toStdString();
+            // Undo and redo wait for a change; every other command is there from the start.
+            const bool history = item == wnd_->Commands().Action(zelk::res::ID_EDIT_UNDO) ||
+                                 item == wnd_->Commands().Action(zelk::res::ID_EDIT_REDO);
+            EXPECT_EQ(item->isEnabled(), !history) << item->text().toStdString();
         }
     }
     for (int id : {zelk::res::wnd129::kGroupTable, zelk::res::wnd129::kTotalsTable,
