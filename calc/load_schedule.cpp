@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <map>
+#include <string>
 #include <system_error>
 
 #include "calc/calculation_fault_text.h"
@@ -14,18 +15,48 @@ namespace {
 
 using Kind = ScheduleFaultKind;
 
-// The value as it is shown with that many decimals ("%.3f", "%.4f") and read back: what a hand
-// check takes.
+// A figure as a hand check (or a spreadsheet's ROUND) rounds it: the decimal the value stands for,
+// rounded half away from zero, and read back as the shown text would be. The schedule's figures
+// are sums and products of figures shown with a few decimals, so the 15 significant digits of
+// the value are that decimal exactly; rounding the binary value itself would take 0.95 × 26.30 =
+// 24.985 (stored as 24.98499…) down to 24.98.
 double RoundTo(double value, int decimals) {
-    if (!std::isfinite(value))
+    if (!std::isfinite(value) || value == 0)
         return value;
-    char text[kFixed2MaxLength + 8];
-    const auto written =
-        std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals);
-    double shown = value;
-    if (written.ec == std::errc())
-        std::from_chars(text, written.ptr, shown);
-    return shown;
+    char text[32];
+    const auto written = std::to_chars(text, text + sizeof text, std::fabs(value),
+                                       std::chars_format::scientific, 14);
+    if (written.ec != std::errc())
+        return value;
+    // text is "d.dddddddddddddde±x": 15 digits and the power of ten of the first one.
+    std::string digits(1, text[0]);
+    digits.append(text + 2, text + 16);
+    int exponent = 0;
+    std::from_chars(text + 17 + (text[17] == '+'), written.ptr, exponent);
+    const int kept = exponent + 1 + decimals;  // digits that stay, counted from the first
+    if (kept < 0)
+        return std::copysign(0.0, value);
+    std::string shown = kept < 15 ? digits.substr(0, static_cast<std::size_t>(kept)) : digits;
+    if (kept < 15 && digits[static_cast<std::size_t>(kept)] >= '5') {
+        int i = kept - 1;
+        for (; i >= 0 && shown[static_cast<std::size_t>(i)] == '9'; --i)
+            shown[static_cast<std::size_t>(i)] = '0';
+        if (i >= 0)
+            ++shown[static_cast<std::size_t>(i)];
+        else
+            shown.insert(shown.begin(), '1');
+    }
+    if (shown.empty())
+        return std::copysign(0.0, value);
+    const int shownExponent = kept < 15 ? -decimals : exponent - 14;
+    shown += 'e' + std::to_string(shownExponent);
+    double rounded = 0;
+    std::from_chars(shown.data(), shown.data() + shown.size(), rounded);
+    return std::copysign(rounded, value);
+}
+
+double Round2(double value) {
+    return RoundTo(value, 2);
 }
 
 double Round3(double value) {
@@ -144,14 +175,14 @@ public:
             sumPjs += g.Pjs;
             sumQjs += g.Qjs;
         }
-        r.Capacity = RoundTo2(capacity);
-        r.SumPjs = RoundTo2(sumPjs);
-        r.SumQjs = RoundTo2(sumQjs);
+        r.Capacity = Round2(capacity);
+        r.SumPjs = Round2(sumPjs);
+        r.SumQjs = Round2(sumQjs);
         r.Kp = B.ActiveFactor();
         r.Kq = B.ReactiveFactor();
-        r.P = RoundTo2(r.Kp * r.SumPjs);
-        r.Q = RoundTo2(r.Kq * r.SumQjs);
-        r.S = RoundTo2(Hypot(r.P, r.Q));
+        r.P = Round2(r.Kp * r.SumPjs);
+        r.Q = Round2(r.Kq * r.SumQjs);
+        r.S = Round2(Hypot(r.P, r.Q));
         r.I = Current(r.S);
         r.CosPhi = PowerFactor(r.P, r.S);
         Compensate(r);
@@ -164,7 +195,7 @@ public:
 
 private:
     double Current(double s) const {
-        return RoundTo2(B.PhaseMode == 0 ? s / (std::sqrt(3.0) * U) : s / U);
+        return Round2(B.PhaseMode == 0 ? s / (std::sqrt(3.0) * U) : s / U);
     }
 
     static double PowerFactor(double p, double s) { return s > 0 ? Round3(p / s) : 0; }
@@ -180,12 +211,12 @@ private:
         r.Compensated = true;
         r.TanPhi1 = r.P > 0 ? Round4(r.Q / r.P) : 0;
         r.TanPhi2 = Round4(std::sqrt(1 - c.TargetCosPhi * c.TargetCosPhi) / c.TargetCosPhi);
-        r.QcRequired = std::max(0.0, RoundTo2(r.P * (r.TanPhi1 - r.TanPhi2)));
+        r.QcRequired = std::max(0.0, Round2(r.P * (r.TanPhi1 - r.TanPhi2)));
         // A quotient such as 2.1/0.3 lands a little above the whole number it stands for.
         const double steps = std::ceil(r.QcRequired / c.CapacitorStep - 1e-9);
-        r.Qc = RoundTo2(std::max(0.0, steps) * c.CapacitorStep);
-        r.QAfter = RoundTo2(r.Q - r.Qc);
-        r.SAfter = RoundTo2(Hypot(r.P, r.QAfter));
+        r.Qc = Round2(std::max(0.0, steps) * c.CapacitorStep);
+        r.QAfter = Round2(r.Q - r.Qc);
+        r.SAfter = Round2(Hypot(r.P, r.QAfter));
         r.IAfter = Current(r.SAfter);
         r.CosPhiAfter = PowerFactor(r.P, r.SAfter);
         // Whole steps larger than the reactive load leave the busbar leading: the power factor
@@ -213,16 +244,16 @@ private:
         }
         if (t.LossesFromData) {
             const double beta2 = r.LoadRate * r.LoadRate;
-            r.DeltaP = RoundTo2(n * (t.NoLoadLoss + t.LoadLoss * beta2));
-            r.DeltaQ = RoundTo2(n * r.Sr *
-                                (t.NoLoadCurrentPercent + t.ImpedanceVoltagePercent * beta2) / 100);
+            r.DeltaP = Round2(n * (t.NoLoadLoss + t.LoadLoss * beta2));
+            r.DeltaQ = Round2(n * r.Sr *
+                              (t.NoLoadCurrentPercent + t.ImpedanceVoltagePercent * beta2) / 100);
         } else {
-            r.DeltaP = RoundTo2(t.ActiveLossCoefficient * r.SAfter);
-            r.DeltaQ = RoundTo2(t.ReactiveLossCoefficient * r.SAfter);
+            r.DeltaP = Round2(t.ActiveLossCoefficient * r.SAfter);
+            r.DeltaQ = Round2(t.ReactiveLossCoefficient * r.SAfter);
         }
-        r.HvP = RoundTo2(r.P + r.DeltaP);
-        r.HvQ = RoundTo2(r.QAfter + r.DeltaQ);
-        r.HvS = RoundTo2(Hypot(r.HvP, r.HvQ));
+        r.HvP = Round2(r.P + r.DeltaP);
+        r.HvQ = Round2(r.QAfter + r.DeltaQ);
+        r.HvS = Round2(Hypot(r.HvP, r.HvQ));
         r.HvCosPhi = PowerFactor(r.HvP, r.HvS);
     }
 
@@ -415,7 +446,7 @@ private:
                 TakeSubBoard(*SourceOf[b][g], groups[g]);
             else if (Own == OwnGroups::Calculate && groups[g].Source.empty() && groups[g].Count &&
                      groups[g].UnitPower)
-                groups[g].Ps = RoundTo2(*groups[g].Count * *groups[g].UnitPower);
+                groups[g].Ps = Round2(*groups[g].Count * *groups[g].UnitPower);
         }
         if (Own == OwnGroups::Calculate && !groups.empty()) {
             LoadCalculation calc;
@@ -452,7 +483,7 @@ private:
         const BoardResults& r = Results[sub];
         g.Ps = r.P;
         g.Kx = 1;
-        g.CosPhi = r.SAfter > 0 ? std::max(0.01, RoundTo2(r.P / r.SAfter)) : 1.0;
+        g.CosPhi = r.SAfter > 0 ? std::max(0.01, Round2(r.P / r.SAfter)) : 1.0;
         g.Phase = Boards[sub].PhaseMode;
         g.Pjs = r.P;
         g.Qjs = r.QAfter;
@@ -527,7 +558,7 @@ ScheduleResults CalculateSchedule(LoadSchedule& schedule, OwnGroups own) {
 double GroupTanPhi(const EquipmentGroup& group) {
     if (!IsPowerFactor(group.CosPhi))
         return 0;
-    return RoundTo2(std::sqrt(1 - group.CosPhi * group.CosPhi) / group.CosPhi);
+    return Round2(std::sqrt(1 - group.CosPhi * group.CosPhi) / group.CosPhi);
 }
 
 Board BoardOfCalculation(const LoadCalculation& calc, const std::string& name) {

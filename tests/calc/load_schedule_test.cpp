@@ -466,3 +466,40 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+namespace {
+
+// A figure whose exact decimal ends in 5 at the third decimal, as a hand check or a spreadsheet's
+// ROUND sees it, though its binary value lies just below the tie.
+struct DecimalTie {
+    const char* Name;
+    double Kp;
+    double SumPjs;
+    double P;  // half away from zero, as written by hand
+};
+
+std::ostream& operator<<(std::ostream& out, const DecimalTie& tie) {
+    return out << tie.Name;
+}
+
+class DecimalTies : public ::testing::TestWithParam<DecimalTie> {};
+
+}  // namespace
+
+TEST_P(DecimalTies, RoundAsAHandCheckDoes) {
+    const DecimalTie& tie = GetParam();
+    Board board = MakeBoard("配电箱", {Group(tie.SumPjs, 1, 1)});
+    board.Kp = tie.Kp;
+    board.Kq = tie.Kp;
+    const BoardResults r = Calculated(board);
+    EXPECT_DOUBLE_EQ(r.SumPjs, tie.SumPjs);
+    EXPECT_DOUBLE_EQ(r.P, tie.P) << zelk::FormatFixed2(r.P);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LoadSchedule, DecimalTies,
+    ::testing::Values(DecimalTie{"BinaryBelowTheTie", 0.95, 26.30, 24.99},  // 24.98499…
+                      DecimalTie{"ProductOffTheTie", 0.85, 10.10, 8.59},    // 8.584999999999999
+                      DecimalTie{"CarryIntoAWholeNumber", 0.5, 19.99, 10.0},
+                      DecimalTie{"NoTie", 0.9, 123.44, 111.10}),
+    [](const ::testing::TestParamInfo<DecimalTie>& info) { return std::string(info.param.Name); });
