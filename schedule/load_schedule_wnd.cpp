@@ -87,8 +87,9 @@ CLoadScheduleWnd::CLoadScheduleWnd(LoadCalcForm& form, QWidget* parent)
       totals_(new QTableView()),
       panel_(new CBoardPanel()),
       commands_(new CommandActions(this)) {
-    setWindowTitle(QStringLiteral("负荷计算表"));
-    setAccessibleName(windowTitle());
+    // "[*]" shows a change since the calculation was last saved or read from here.
+    setWindowTitle(QStringLiteral("负荷计算表[*]"));
+    setAccessibleName(QStringLiteral("负荷计算表"));
     BuildLayout();
     commands_->BuildMenuBar(menuBar(), IDR_LOAD_SCHEDULE, IDR_LOAD_SCHEDULE);
     ConnectCommands();
@@ -217,10 +218,17 @@ void CLoadScheduleWnd::CalculateBoard() {
 
 void CLoadScheduleWnd::ConnectCommands() {
     commands_->SetHandler(ID_SCHEDULE_READ_PARAMS, [this] {
-        ReadParameters(*form_);
-        model_->UndoStack()->clear();
+        if (!AskBeforeReplacing())
+            return;
+        if (ReadParameters(*form_)) {
+            model_->UndoStack()->clear();
+            SetChanged(false);
+        }
     });
-    commands_->SetHandler(ID_SCHEDULE_SAVE_PARAMS, [this] { SaveParameters(*form_); });
+    commands_->SetHandler(ID_SCHEDULE_SAVE_PARAMS, [this] {
+        if (SaveParameters(*form_))
+            SetChanged(false);
+    });
     commands_->SetHandler(ID_FILE_OPEN_PROJECT, [this] { OpenProjectFile(this); });
     commands_->SetHandler(ID_FILE_SAVE_PROJECT_AS,
                           [this] { SaveCalculationAsProject(this, dialog_.Calculation()); });
@@ -251,6 +259,8 @@ void CLoadScheduleWnd::ConnectCommands() {
             &CLoadScheduleWnd::UpdateUndoCommands);
     connect(table_, &CGroupTableView::CellMessageChanged, this, &CLoadScheduleWnd::ShowStatus);
     dialog_.WatchChanges(this, [this] { OnCalculationChanged(); });
+    connect(panel_, &CBoardPanel::SettingsChanged, this, [this] { SetChanged(true); });
+    seen_ = Seen();
     UpdateUndoCommands();
 }
 
@@ -268,6 +278,7 @@ void CLoadScheduleWnd::ShowStatus(const QString& text) {
 
 // The table changed the groups: the totals follow, and the dialog shows its group again.
 void CLoadScheduleWnd::OnGroupsChanged() {
+    SetChanged(true);
     totalsModel_->Refresh();
     if (panel_->HasSettings())
         CalculateBoard();
@@ -276,11 +287,49 @@ void CLoadScheduleWnd::OnGroupsChanged() {
 
 // The dialog changed the calculation: every row is calculated again, as the table shows them.
 void CLoadScheduleWnd::OnCalculationChanged() {
+    // The dialog tells of every field it leaves: only a value that differs is a change.
+    const SeenInputs now = Seen();
+    if (now.Differs(seen_))
+        SetChanged(true);
+    seen_ = now;
     model_->RecalculateAll();
     totalsModel_->Refresh();
     if (panel_->HasSettings())
         CalculateBoard();
     dialog_.ShowFields();
+}
+
+CLoadScheduleWnd::SeenInputs CLoadScheduleWnd::Seen() const {
+    const LoadCalculation& calc = dialog_.Calculation();
+    SeenInputs seen{calc.Groups.size(), calc.Ue, calc.Kt, calc.CurrentGroup, 0, 0, 0};
+    if (calc.CurrentGroup >= 1 && calc.CurrentGroup <= static_cast<int>(calc.Groups.size())) {
+        const EquipmentGroup& g = *calc.Groups[calc.CurrentGroup - 1];
+        seen.Ps = g.Ps;
+        seen.Kx = g.Kx;
+        seen.CosPhi = g.CosPhi;
+    }
+    return seen;
+}
+
+// Another group shown is no change; the same group with other values is.
+bool CLoadScheduleWnd::SeenInputs::Differs(const SeenInputs& before) const {
+    if (Groups != before.Groups || Ue != before.Ue || Kt != before.Kt)
+        return true;
+    return Current == before.Current &&
+           (Ps != before.Ps || Kx != before.Kx || CosPhi != before.CosPhi);
+}
+
+void CLoadScheduleWnd::SetChanged(bool changed) {
+    setWindowModified(changed);
+}
+
+bool CLoadScheduleWnd::AskBeforeReplacing() {
+    if (!isWindowModified())
+        return true;
+    return ShowMessage(
+               this,
+               QStringLiteral("负荷计算表中的修改还没有保存，读入计算参数将替换它们。是否继续？"),
+               MessageButtons::YesNo, MessageIcon::Question) == kIdYes;
 }
 
 void CLoadScheduleWnd::Undo() {

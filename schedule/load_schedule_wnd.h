@@ -4,6 +4,9 @@
 // the other at once.
 #pragma once
 
+#include <memory>
+#include <string>
+
 #include <QMainWindow>
 
 class LoadCalcForm;
@@ -60,6 +63,22 @@ private:
     // The rows of the selection (all of them: a block of cells stands for its rows).
     bool SelectedRows(int& row, int& count) const;
 
+    // What the dialog's changes are told by: the groups' number, the voltage, Kt and the
+    // current group's inputs.
+    struct SeenInputs {
+        std::size_t Groups;
+        std::string Ue;
+        double Kt;
+        int Current;
+        double Ps, Kx, CosPhi;
+        bool Differs(const SeenInputs& before) const;
+    };
+    SeenInputs Seen() const;
+    // The title's mark of a change not yet saved.
+    void SetChanged(bool changed);
+    // Before a set replaces the groups: true when nothing is unsaved, or the user goes on.
+    bool AskBeforeReplacing();
+
     class Form;
     LoadCalcForm& dialog_;
     std::unique_ptr<Form> form_;  // the dialog, with this window as the owner of its windows
@@ -69,6 +88,7 @@ private:
     QTableView* totals_;
     CBoardPanel* panel_;
     CommandActions* commands_;
+    SeenInputs seen_{};
 };
 
 }  // namespace zelk

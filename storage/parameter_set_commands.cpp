@@ -23,24 +23,23 @@ void ShowFault(QWidget* owner, const ParameterSetFault& fault, const char* outco
 
 }  // namespace
 
-void SaveParameters(LoadCalcForm& form) {
+bool SaveParameters(LoadCalcForm& form) {
     CSaveParamDlg dlg(form.Window());
-    if (dlg.DoModal() == kIdOk)
-        SaveParameterSet(form, dlg.DataKey);
+    return dlg.DoModal() == kIdOk && SaveParameterSet(form, dlg.DataKey);
 }
 
-void ReadParameters(LoadCalcForm& form) {
+bool ReadParameters(LoadCalcForm& form) {
     CReadParamDlg dlg(form.Window());
-    if (dlg.DoModal() == kIdOk && !dlg.DataKey.empty())
-        LoadParameterSet(form, dlg.DataKey);
+    return dlg.DoModal() == kIdOk && !dlg.DataKey.empty() && LoadParameterSet(form, dlg.DataKey);
 }
 
-void SaveParameterSet(LoadCalcForm& form, const std::string& key) {
+bool SaveParameterSet(LoadCalcForm& form, const std::string& key) {
     // The groups are kept up to date as fields are left; what the fields hold now is taken as
     // the input that lives in the fields, whatever its validation says.
     form.ReadFields();
     QWidget* owner = form.Window();
     ParameterSetFault stored;
+    bool written = false;
     BusyCursor busy;
     const ParameterSetFault fault =
         UpdateParameterFile(ParameterFilePath(), [&](COxlinDpData& tree) {
@@ -54,7 +53,8 @@ void SaveParameterSet(LoadCalcForm& form, const std::string& key) {
                     return false;
             }
             stored = StoreParameterSet(form.Calculation(), tree, key);
-            return !stored;
+            written = !stored;
+            return written;
         });
     busy.Pause();
     if (fault.What == ParameterSetFaultKind::ReadFile)
@@ -63,9 +63,10 @@ void SaveParameterSet(LoadCalcForm& form, const std::string& key) {
         ShowFault(owner, fault, "\n参数没有保存。");
     else if (stored)
         ShowFault(owner, stored, "");
+    return written && !fault;
 }
 
-void LoadParameterSet(LoadCalcForm& form, const std::string& key) {
+bool LoadParameterSet(LoadCalcForm& form, const std::string& key) {
     BusyCursor busy;
     COxlinDpData tree;
     // A damaged file that still lists what it holds lets those sets be read: the list named the
@@ -74,17 +75,18 @@ void LoadParameterSet(LoadCalcForm& form, const std::string& key) {
     if (fault && !HasParameterSet(tree, key)) {
         busy.Pause();
         ShowFault(form.Window(), fault, "\n没有读入参数，当前的计算保持不变。");
-        return;
+        return false;
     }
     StoredSetRead read = ReadParameterSet(tree, key);
     if (read.Fault) {
         busy.Pause();
         ShowFault(form.Window(), read.Fault, "\n当前的计算保持不变。");
-        return;
+        return false;
     }
     ApplyStoredSet(std::move(read.Set), form.Calculation());
     form.ShowFields();
     form.ShowFirstGroup();
+    return true;
 }
 
 }  // namespace zelk

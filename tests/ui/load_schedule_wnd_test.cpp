@@ -120,7 +120,8 @@ TEST_F(LoadScheduleWindow, TheDialogsKeyShowsEveryGroupWithItsResults) {
                  EquipmentGroup(50, 0.7, 0.85, 0, 0, 0, 0, 0)});
     wnd_ = Open();
     ASSERT_NE(wnd_, nullptr);
-    EXPECT_EQ(wnd_->windowTitle(), QStringLiteral("负荷计算表"));
+    EXPECT_EQ(wnd_->windowTitle(), QStringLiteral("负荷计算表[*]"));
+    EXPECT_FALSE(wnd_->isWindowModified());
     ASSERT_EQ(Model()->rowCount(), 2);
     EXPECT_EQ(Cell(0, GroupColumn::Pjs), "80.00") << "the rows are calculated as they open";
     EXPECT_EQ(Cell(0, GroupColumn::Ijs), "151.93");
@@ -301,6 +302,27 @@ TEST_F(LoadScheduleWindow, WhatTheDialogChangesShowsInTheTable) {
     Choose(dlg::kVoltageCombo, 1);
     EXPECT_EQ(Cell(0, GroupColumn::Phase), QStringLiteral("单相"));
     EXPECT_EQ(Cell(0, GroupColumn::Ijs), QStringLiteral("284.09"));
+}
+
+// The title marks a change not yet saved; reading a set over it asks first, and No keeps it.
+TEST_F(LoadScheduleWindow, AnUnsavedChangeIsMarkedAndReadingOverItAsksFirst) {
+    SetUpGroups({EquipmentGroup(10, 0.5, 0.9, 0, 0, 0, 0, 0)});
+    wnd_ = Open();
+    ASSERT_NE(wnd_, nullptr);
+    EXPECT_FALSE(wnd_->isWindowModified());
+    Activate(dlg_);
+    TypeAndLeave(dlg::kKtEdit, "1");
+    EXPECT_FALSE(wnd_->isWindowModified()) << "a field left as it was is no change";
+    TypeInto(0, GroupColumn::Ps, "20");
+    EXPECT_TRUE(wnd_->isWindowModified());
+    {
+        zelk::test::NextAnswers answers({zelk::kIdNo});
+        Command(zelk::res::ID_SCHEDULE_READ_PARAMS);
+        ASSERT_EQ(answers.Texts().size(), 1);
+        EXPECT_TRUE(answers.Texts()[0].contains(QStringLiteral("还没有保存")));
+    }
+    EXPECT_EQ(Calc().Groups[0]->Ps, 20);
+    EXPECT_TRUE(wnd_->isWindowModified());
 }
 
 TEST_F(LoadScheduleWindow, ThePrintWindowsMenuOpensIt) {
