@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QScreen>
 #include <QScrollBar>
@@ -147,12 +148,21 @@ void CLoadScheduleWnd::BuildLayout() {
     totals_->verticalHeader()->setDefaultSectionSize(rowHeight);
     SetTotalsHeight();
 
+    // Both tables scroll sideways by the pixel and are as wide inside: the table's scroll bar is
+    // always there, and room of its width stands beside the totals.
+    table_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    table_->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    totals_->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    auto* totalsRow = new QHBoxLayout();
+    totalsRow->setSpacing(0);
+    totalsRow->addWidget(totals_, 1);
+    totalsRow->addSpacing(table_->verticalScrollBar()->sizeHint().width());
     auto* tables = new QWidget();
     auto* layout = new QVBoxLayout(tables);
     layout->setContentsMargins(4, 4, 0, 4);
     layout->setSpacing(0);
     layout->addWidget(table_, 1);
-    layout->addWidget(totals_);
+    layout->addLayout(totalsRow);
     auto* splitter = new QSplitter(Qt::Horizontal, this);
     splitter->addWidget(tables);
     splitter->addWidget(panel_);
