@@ -2,11 +2,9 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <fcntl.h>
+#include <limits>
 #include <memory>
-#include <sys/stat.h>
 #include <system_error>
-#include <unistd.h>
 #include <utility>
 
 #include "calc/load_calculation.h"
@@ -17,6 +15,7 @@
 #include "storage/durable_file.h"
 #include "storage/host_path.h"
 #include "storage/install_path.h"
+#include "storage/regular_file.h"
 
 namespace zelk {
 namespace {
@@ -98,7 +97,9 @@ int FileErrorMessageId(int error) {
         case ETXTBSY:
             return res::IDP_FILE_ACCESS_DENIED;
         case ENOSPC:
+#if defined(EDQUOT)
         case EDQUOT:
+#endif
             return res::IDP_FILE_DISK_FULL;
         default:
             return res::IDP_FILE_GENERIC;
@@ -110,12 +111,6 @@ std::size_t LineOf(std::string_view bytes, std::size_t offset) {
     return static_cast<std::size_t>(std::count(before.begin(), before.end(), '\n')) + 1;
 }
 
-// Closes the file it holds at the end of its scope.
-struct OpenFile {
-    ~OpenFile() { close(Fd); }
-    int Fd;
-};
-
 // The UTF-8 character that begins at offset.
 std::string CharacterAt(std::string_view utf8, std::size_t offset) {
     std::size_t end = offset + 1;
@@ -124,34 +119,23 @@ std::string CharacterAt(std::string_view utf8, std::size_t offset) {
     return std::string(utf8.substr(offset, end - offset));
 }
 
-// The whole content of a regular file. The file is opened without waiting (a pipe's open would
-// wait for a writer for ever) and looked at before anything is read.
-LibraryFileError ReadRegularFile(const std::filesystem::path& path, std::string& bytes) {
-    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return LibraryFileError::OfFile(LibraryFileFaultKind::Unreadable, FileStep::Open, errno);
-    const OpenFile file{fd};
-    struct stat status {};
-    if (fstat(fd, &status) != 0)
-        return LibraryFileError::OfFile(LibraryFileFaultKind::Unreadable, FileStep::Open, errno);
-    // A folder is refused as reading it would be, as every file error words it.
-    if (S_ISDIR(status.st_mode))
-        return LibraryFileError::OfFile(LibraryFileFaultKind::Unreadable, FileStep::Read, EISDIR);
-    if (!S_ISREG(status.st_mode))
-        return LibraryFileError::OfFile(LibraryFileFaultKind::NotAFile, FileStep::Open, 0);
-    char buffer[65536];
-    for (;;) {
-        const ssize_t got = read(fd, buffer, sizeof buffer);
-        if (got == 0)
+// The whole content of a regular file; nothing waits on a pipe or a device of its name.
+LibraryFileError ReadLibraryBytes(const std::filesystem::path& path, std::string& bytes) {
+    const RegularFileBytes file =
+        ReadRegularFile(path, std::numeric_limits<std::size_t>::max() / 4);
+    switch (file.Fault.What) {
+        case RegularFileFaultKind::None:
+            bytes.assign(file.Text());
             return {};
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0) {
-            bytes.clear();
+        // A folder is refused as reading it would be, as every file error words it.
+        case RegularFileFaultKind::Folder:
             return LibraryFileError::OfFile(LibraryFileFaultKind::Unreadable, FileStep::Read,
-                                            errno);
-        }
-        bytes.append(buffer, static_cast<std::size_t>(got));
+                                            EISDIR);
+        case RegularFileFaultKind::NotRegular:
+            return LibraryFileError::OfFile(LibraryFileFaultKind::NotAFile, FileStep::Open, 0);
+        default:
+            return LibraryFileError::OfFile(LibraryFileFaultKind::Unreadable, file.Fault.Step,
+                                            file.Fault.Errno);
     }
 }
 
@@ -261,7 +245,7 @@ LibraryBytes FormatFactorLibrary(const std::vector<FactorEntry>& entries) {
 FactorLibrary ReadFactorLibrary(const std::filesystem::path& path) {
     FactorLibrary library;
     std::string bytes;
-    if (const LibraryFileError error = ReadRegularFile(path, bytes)) {
+    if (const LibraryFileError error = ReadLibraryBytes(path, bytes)) {
         library.Error = error;
         return library;
     }

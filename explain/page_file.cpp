@@ -1,24 +1,16 @@
 #include "explain/page_file.h"
 
 #include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "explain/rtf_reader.h"
 #include "res/resource_ids.h"
 #include "res/strings.h"
 #include "storage/host_path.h"
 #include "storage/install_path.h"
+#include "storage/regular_file.h"
 
 namespace zelk {
 namespace {
-
-// Closes the file it holds at the end of its scope.
-struct OpenFile {
-    ~OpenFile() { close(Fd); }
-    int Fd;
-};
 
 constexpr const char* kTooLarge = "%1 太大，不是可以显示的文件。";
 constexpr const char* kNotRtf = "%1 不是 RTF 格式的文件，无法显示。";
@@ -76,45 +68,27 @@ std::string PageFileMessage(const PageFileError& error, std::string_view path) {
 
 PageFile ReadPageFile(const std::filesystem::path& path, std::size_t maxBytes) {
     PageFile page;
-    // Opened without waiting: a pipe's open would wait for a writer for ever.
-    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        page.Error = PageFileError::Of(PageFileFaultKind::Unreadable, FileStep::Open, errno);
-        return page;
-    }
-    const OpenFile file{fd};
-    struct stat status {};
-    if (fstat(fd, &status) != 0) {
-        page.Error = PageFileError::Of(PageFileFaultKind::Unreadable, FileStep::Open, errno);
-        return page;
-    }
-    if (S_ISDIR(status.st_mode)) {
-        page.Error = PageFileError::Of(PageFileFaultKind::Unreadable, FileStep::Read, EISDIR);
-        return page;
-    }
-    if (!S_ISREG(status.st_mode)) {
-        page.Error = PageFileError::Of(PageFileFaultKind::NotAFile, FileStep::Open);
-        return page;
-    }
-    char buffer[65536];
-    for (;;) {
-        const ssize_t got = read(fd, buffer, sizeof buffer);
-        if (got == 0)
-            return page;
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0) {
-            page.Bytes.clear();
-            page.Error = PageFileError::Of(PageFileFaultKind::Unreadable, FileStep::Read, errno);
-            return page;
-        }
-        if (page.Bytes.size() + static_cast<std::size_t>(got) > maxBytes) {
-            page.Bytes.clear();
+    // Nothing waits on a pipe or a device of the page's name.
+    const RegularFileBytes file = ReadRegularFile(path, maxBytes);
+    switch (file.Fault.What) {
+        case RegularFileFaultKind::None:
+            page.Bytes.assign(file.Text());
+            break;
+        case RegularFileFaultKind::Folder:
+            page.Error = PageFileError::Of(PageFileFaultKind::Unreadable, FileStep::Read, EISDIR);
+            break;
+        case RegularFileFaultKind::NotRegular:
+            page.Error = PageFileError::Of(PageFileFaultKind::NotAFile, FileStep::Open);
+            break;
+        case RegularFileFaultKind::TooLong:
             page.Error = PageFileError::Of(PageFileFaultKind::TooLarge);
-            return page;
-        }
-        page.Bytes.append(buffer, static_cast<std::size_t>(got));
+            break;
+        default:
+            page.Error =
+                PageFileError::Of(PageFileFaultKind::Unreadable, file.Fault.Step, file.Fault.Errno);
+            break;
     }
+    return page;
 }
 
 std::size_t MaxParagraphMarks(std::size_t pageBytes) {

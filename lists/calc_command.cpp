@@ -12,6 +12,7 @@
 #include "output/schedule_figures.h"
 #include "output/schedule_report.h"
 #include "output/text_report.h"
+#include "platform/code_page.h"
 #include "platform/number_text.h"
 #include "storage/durable_file.h"
 
@@ -268,7 +269,7 @@ namespace fs = std::filesystem;
 // and its folders resolved.
 fs::path ResolvedPath(const std::string& name) {
     std::error_code ec;
-    fs::path path = fs::absolute(name, ec);
+    fs::path path = fs::absolute(FilePath(name), ec);
     for (int hop = 0; hop < 40 && fs::is_symlink(path, ec); ++hop) {
         const fs::path target = fs::read_symlink(path, ec);
         if (ec)
@@ -283,10 +284,10 @@ fs::path ResolvedPath(const std::string& name) {
 // to it included), the same place where neither does yet.
 bool SameFile(const std::string& a, const std::string& b) {
     std::error_code ec;
-    const bool aExists = fs::exists(a, ec);
-    const bool bExists = fs::exists(b, ec);
+    const bool aExists = fs::exists(FilePath(a), ec);
+    const bool bExists = fs::exists(FilePath(b), ec);
     if (aExists && bExists) {
-        const bool same = fs::equivalent(a, b, ec);
+        const bool same = fs::equivalent(FilePath(a), FilePath(b), ec);
         return !ec && same;
     }
     return aExists == bExists && ResolvedPath(a) == ResolvedPath(b);
@@ -334,7 +335,7 @@ ListFault WriteTextReport(const std::string& path, const LoadCalculation& calc) 
         fault.Message = report.Fault.Message;
         return fault;
     }
-    return WriteFault(path, WriteReportFile(path, report.Bytes));
+    return WriteFault(path, WriteReportFile(FilePath(path), report.Bytes));
 }
 
 ListScheduleSettings ScheduleSettingsOf(const CalcOptions& options) {
@@ -558,7 +559,7 @@ int RunCalc(const CalcOptions& options, std::ostream& out, std::ostream& err,
         err << "zelk: " << problem << "\n";
         return kExitUsage;
     }
-    const EquipmentList list = ReadEquipmentList(options.List);
+    const EquipmentList list = ReadEquipmentList(FilePath(options.List));
     if (list.Fault) {
         err << "zelk: " << list.Fault.Message << "\n";
         if (list.Fault.Step != FileStep::None)
@@ -602,9 +603,9 @@ int RunCalc(const CalcOptions& options, std::ostream& out, std::ostream& err,
     if (options.Txt)
         report("text report", *options.Txt, WriteTextReport(*options.Txt, calc));
     if (options.Csv)
-        report("equipment list", *options.Csv, WriteEquipmentList(*options.Csv, calc));
+        report("equipment list", *options.Csv, WriteEquipmentList(FilePath(*options.Csv), calc));
     if (options.Xlsx)
-        report("load table", *options.Xlsx, WriteLoadTableXlsx(*options.Xlsx, calc));
+        report("load table", *options.Xlsx, WriteLoadTableXlsx(FilePath(*options.Xlsx), calc));
     if (options.Pdf)  // the last: its writer may end the program when Qt cannot start
         report("PDF report", *options.Pdf, writePdf(calc, *options.Pdf));
     return status;

@@ -1,6 +1,7 @@
 #include "storage/data_file_lock.h"
 
 #include <cerrno>
+#include <fcntl.h>
 #include <system_error>
 #include <thread>
 
@@ -8,9 +9,10 @@
 #include "storage/host_path.h"
 #include "storage/oxlin_dp_data.h"
 #include "storage/regular_file.h"
-
-#if !defined(_WIN32)
-#include <fcntl.h>
+#if defined(_WIN32)
+#include <io.h>
+#include <windows.h>
+#else
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -24,13 +26,37 @@ fs::path LockPathOf(const fs::path& hostPath) {
     return NameBeside(hostPath, ".lock");
 }
 
-#if defined(_WIN32)
-// One user on one machine: the program's single instance is the only writer there.
-DataFileLock::DataFileLock(const fs::path&, std::chrono::milliseconds) {}
-DataFileLock::~DataFileLock() = default;
-#else
 namespace {
 
+#if defined(_WIN32)
+// The lock file, opened for writing where that is allowed and for reading otherwise: LockFileEx
+// locks a file opened either way. A missing one is made; its folder's permissions pass to it.
+RegularFileOpen OpenLockFile(const fs::path& hostPath) {
+    const fs::path lockPath = LockPathOf(hostPath);
+    const RegularFileOpen opened = OpenRegularFile(lockPath, O_RDWR | O_CREAT, 0666);
+    if (opened.Fault.What == RegularFileFaultKind::Refused && opened.Fault.Errno == EACCES) {
+        const RegularFileOpen reading = OpenRegularFile(lockPath, O_RDONLY);
+        return reading.Fault ? opened : reading;
+    }
+    return opened;
+}
+
+// Takes the lock without waiting: 0, EWOULDBLOCK while another process holds it, or another
+// error code. The first byte is locked; the lock ends when the file is closed.
+int TryLock(int fd) {
+    OVERLAPPED start{};
+    if (LockFileEx(reinterpret_cast<HANDLE>(_get_osfhandle(fd)),
+                   LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &start) != 0)
+        return 0;
+    const DWORD error = GetLastError();
+    return error == ERROR_LOCK_VIOLATION || error == ERROR_IO_PENDING ? EWOULDBLOCK
+                                                                      : ErrnoOfWindowsError(error);
+}
+
+void CloseLockFile(int fd) {
+    _close(fd);
+}
+#else
 // The permissions of a new lock file: those of the data file, and writable for the group or for
 // everyone where the data file or its folder is, so that every user who may replace the data file
 // may also take its lock. Set as they are, whatever the umask.
@@ -74,6 +100,15 @@ RegularFileOpen OpenLockFile(const fs::path& hostPath) {
     return OpenRegularFile(lockPath, O_RDONLY);
 }
 
+int TryLock(int fd) {
+    return flock(fd, LOCK_EX | LOCK_NB) == 0 ? 0 : errno;
+}
+
+void CloseLockFile(int fd) {
+    close(fd);
+}
+#endif
+
 }  // namespace
 
 DataFileLock::DataFileLock(const fs::path& hostPath, std::chrono::milliseconds patience) {
@@ -87,13 +122,12 @@ DataFileLock::DataFileLock(const fs::path& hostPath, std::chrono::milliseconds p
     }
     fd_ = lockFile.Fd;
     const auto deadline = std::chrono::steady_clock::now() + patience;
-    while (flock(fd_, LOCK_EX | LOCK_NB) != 0) {
-        const int error = errno;
+    for (int error = TryLock(fd_); error != 0; error = TryLock(fd_)) {
         if (error == EINTR)
             continue;
         if (error != EWOULDBLOCK || std::chrono::steady_clock::now() >= deadline) {
             failure_ = {DataFileFaultKind::NotLocked, FileStep::Lock, error, {}};
-            close(fd_);
+            CloseLockFile(fd_);
             fd_ = -1;
             return;
         }
@@ -103,13 +137,12 @@ DataFileLock::DataFileLock(const fs::path& hostPath, std::chrono::milliseconds p
 
 DataFileLock::~DataFileLock() {
     if (fd_ >= 0)
-        close(fd_);  // releases the lock
+        CloseLockFile(fd_);  // releases the lock
 }
-#endif
 
 DataFileUpdateResult UpdateDataFile(const std::string& suitePath,
                                     const std::function<bool(COxlinDpData&)>& change) {
-    const fs::path file = HostPath(suitePath);
+    const fs::path file = HostFilePath(suitePath);
     const DataFileLock lock(file);
     if (!lock) {
         LogWriteFailure("data file", file, lock.Failure());
@@ -123,8 +156,10 @@ DataFileUpdateResult UpdateDataFile(const std::string& suitePath,
     if (!change(tree))
         return {};
     // The tree logs the step that failed; its exported result leaves only the error code.
+    // The tree's file operations take the suite's name of the file, as every program of the suite
+    // hands it over.
     errno = 0;
-    if (tree.WriteDataToOxdFile(file.c_str()) == 0)
+    if (tree.WriteDataToOxdFile(suitePath.c_str()) == 0)
         return {{DataFileFaultKind::NotWritten, FileStep::Write, errno, {}}, false, {}};
     return {{}, true, {}};
 }

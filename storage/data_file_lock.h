@@ -1,10 +1,11 @@
 // Read-change-write of a data file by more than one process: whoever reads the file to change it
 // holds its lock until the changed tree is written back, so that a second writer waits and reads
-// the first one's result instead of writing over it. The lock is an exclusive flock(2) on the
-// file "<data file>.lock" beside it; every program of the suite that writes the file takes the
-// same lock. The lock file is opened for writing where the user may, for reading otherwise (an
-// flock(2) lock needs either); a new one takes the data file's permissions, writable for the group
-// where the data file or its folder is, so that each user who may write the data file may lock it.
+// the first one's result instead of writing over it. The lock is an exclusive flock(2) (on
+// Windows: LockFileEx on its first byte) on the file "<data file>.lock" beside it; every program
+// of the suite that writes the file takes the same lock. The lock file is opened for writing where
+// the user may, for reading otherwise (the lock needs either); a new one takes the data file's
+// permissions, writable for the group where the data file or its folder is, so that each user who
+// may write the data file may lock it.
 #pragma once
 
 #include <chrono>

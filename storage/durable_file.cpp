@@ -1,5 +1,6 @@
 #include "storage/durable_file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <climits>
@@ -14,11 +15,15 @@
 #if defined(_WIN32)
 #include <io.h>
 #include <process.h>
+#include <windows.h>
 #else
 #include <csignal>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
+
+#include "platform/code_page.h"
+#include "storage/regular_file.h"
 
 namespace zelk {
 namespace {
@@ -40,21 +45,26 @@ class OperatingSystemCalls final : public FileCalls {
 public:
     int Open(const char* path, int flags, int mode) override {
 #if defined(_WIN32)
-        return _open(path, flags, mode);
+        return OpenFile(fs::path(std::u8string_view(reinterpret_cast<const char8_t*>(path))), flags,
+                        mode);
 #else
         return open(path, flags, mode);
 #endif
     }
     long Write(int fd, const void* bytes, std::size_t size) override {
 #if defined(_WIN32)
-        return _write(fd, bytes, static_cast<unsigned>(size));
+        return _write(fd, bytes, static_cast<unsigned>(std::min<std::size_t>(size, 1u << 30)));
 #else
         return static_cast<long>(write(fd, bytes, size));
 #endif
     }
     int Sync(int fd) override {
 #if defined(_WIN32)
-        return _commit(fd);
+        // Through the C library's buffers (it keeps none for _write) to the disk.
+        if (FlushFileBuffers(reinterpret_cast<HANDLE>(_get_osfhandle(fd))) != 0)
+            return 0;
+        errno = ErrnoOfWindowsError(GetLastError());
+        return -1;
 #else
         return fsync(fd);
 #endif
@@ -67,15 +77,36 @@ public:
 #endif
     }
     int Rename(const char* from, const char* to) override {
+#if defined(_WIN32)
+        // One rename that replaces an existing target at once and returns only once it is on the
+        // disk. ReplaceFileW is not used: some of its failures leave the old file under another
+        // name or none.
+        if (MoveFileExW(Utf8ToWide(from).c_str(), Utf8ToWide(to).c_str(),
+                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0)
+            return 0;
+        errno = ErrnoOfWindowsError(GetLastError());
+        return -1;
+#else
         std::error_code error;
-        fs::rename(from, to, error);  // replaces an existing target on every platform
+        fs::rename(from, to, error);
         if (error) {
             errno = error.value();
             return -1;
         }
         return 0;
+#endif
     }
 };
+
+// A path as this module hands it to FileCalls: its bytes on POSIX systems, UTF-8 on Windows.
+std::string CallPath(const fs::path& path) {
+#if defined(_WIN32)
+    const std::u8string text = path.u8string();
+    return std::string(text.begin(), text.end());
+#else
+    return path.string();
+#endif
+}
 
 FileCalls* g_calls = nullptr;
 
@@ -132,14 +163,13 @@ void FlushDirectory([[maybe_unused]] const fs::path& directory) {
 int CreateTemporaryBeside(const fs::path& target, fs::path& temporary) {
     for (int attempt = 0; attempt < 100; ++attempt) {
         temporary = TemporaryPathBeside(target, attempt);
-        const int fd = Calls().Open(temporary.string().c_str(), kCreateNew, kNewFileMode);
+        const int fd = Calls().Open(CallPath(temporary).c_str(), kCreateNew, kNewFileMode);
         if (fd >= 0 || errno != EEXIST)
             return fd;
     }
     return -1;
 }
 
-#if !defined(_WIN32)
 // How much later than a file's last change a process must have started to be surely not the one
 // that wrote it: the boot time that /proc gives is whole seconds.
 constexpr double kStartMargin = 2.0;
@@ -153,6 +183,41 @@ std::optional<unsigned long long> NumberIn(std::string_view text) {
     return value;
 }
 
+#if defined(_WIN32)
+// A moment of Windows (100 ns since 1601) in seconds since the epoch.
+double EpochSeconds(const FILETIME& time) {
+    const unsigned long long ticks =
+        (static_cast<unsigned long long>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
+    return (static_cast<double>(ticks) - 116444736000000000.0) / 1e7;
+}
+
+// Whether the process of that id may be the one that wrote a file last changed at `changed`
+// (seconds since the epoch): it runs, and it started before then, as far as can be learnt.
+bool MayOwn(long pid, double changed) {
+    const HANDLE process =
+        OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, static_cast<DWORD>(pid));
+    if (process == nullptr)
+        return GetLastError() != ERROR_INVALID_PARAMETER;  // no such process
+    DWORD exitCode = 0;
+    FILETIME created{}, exited{}, kernel{}, user{};
+    const bool ended = GetExitCodeProcess(process, &exitCode) != 0 && exitCode != STILL_ACTIVE;
+    const bool timed = GetProcessTimes(process, &created, &exited, &kernel, &user) != 0;
+    CloseHandle(process);
+    if (ended)
+        return false;
+    return !timed || EpochSeconds(created) <= changed + kStartMargin;
+}
+
+// When a regular file that is no link was last changed, in seconds since the epoch.
+std::optional<double> RegularFileChanged(const fs::path& path) {
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data) == 0)
+        return std::nullopt;
+    if ((data.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) != 0)
+        return std::nullopt;
+    return EpochSeconds(data.ftLastWriteTime);
+}
+#else
 // The start of the process in seconds since the epoch, from /proc/<pid>/stat and the boot time in
 // /proc/stat; nullopt where that cannot be learnt.
 std::optional<double> ProcessStart(long pid) {
@@ -193,6 +258,16 @@ bool MayOwn(long pid, double changed) {
     return !start || *start <= changed + kStartMargin;
 }
 
+// When a regular file that is no link was last changed, in seconds since the epoch.
+std::optional<double> RegularFileChanged(const fs::path& path) {
+    struct stat status {};
+    if (lstat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode))
+        return std::nullopt;
+    return static_cast<double>(status.st_mtim.tv_sec) +
+           static_cast<double>(status.st_mtim.tv_nsec) / 1e9;
+}
+#endif
+
 // The process id in the name of a temporary file that a write of the target made
 // (TemporaryPathBeside: the name, ".tmp<pid>-<attempt>"); nullopt for any other name.
 std::optional<long> TemporaryOwner(const fs::path& target, const std::string& name) {
@@ -211,29 +286,25 @@ std::optional<long> TemporaryOwner(const fs::path& target, const std::string& na
         return std::nullopt;
     return static_cast<long>(*pid);
 }
-#endif
 
 // Removes the temporary files that earlier writes of the target left beside it when their process
 // was ended in the middle (kill -9, a crash): files of the writer's own name pattern whose process
 // no longer runs, or runs but started after the file was last changed (its id reused). Nothing
 // else is touched: no other name, no folder or link, no file that a running writer may own.
-void RemoveStaleTemporaries([[maybe_unused]] const fs::path& target) {
-#if !defined(_WIN32)
+void RemoveStaleTemporaries(const fs::path& target) {
     const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
     std::error_code error;
     for (fs::directory_iterator entry(folder, error), end; !error && entry != end;
          entry.increment(error)) {
         const std::string name = entry->path().filename().string();
         const std::optional<long> pid = TemporaryOwner(target, name);
-        struct stat status {};
-        if (!pid || lstat(entry->path().c_str(), &status) != 0 || !S_ISREG(status.st_mode))
+        if (!pid)
             continue;
-        const double changed = static_cast<double>(status.st_mtim.tv_sec) +
-                               static_cast<double>(status.st_mtim.tv_nsec) / 1e9;
-        if (!MayOwn(*pid, changed))
-            unlink(entry->path().c_str());
+        const std::optional<double> changed = RegularFileChanged(entry->path());
+        std::error_code removal;
+        if (changed && !MayOwn(*pid, *changed))
+            fs::remove(entry->path(), removal);
     }
-#endif
 }
 
 // The file at a symbolic link is the one to replace, not the link.
@@ -272,7 +343,7 @@ fs::path NameBeside(const fs::path& target, const std::string& suffix) {
             --keep;
         name.resize(keep);
     }
-    return target.parent_path() / (name + suffix);
+    return target.parent_path() / FilePath(name + suffix);
 }
 
 fs::path TemporaryPathBeside(const fs::path& target, int attempt) {
@@ -280,7 +351,7 @@ fs::path TemporaryPathBeside(const fs::path& target, int attempt) {
 }
 
 FileWriteFault WriteNewFileDurably(const fs::path& path, std::string_view bytes) {
-    const int fd = Calls().Open(path.string().c_str(), kCreateNew, kNewFileMode);
+    const int fd = Calls().Open(CallPath(path).c_str(), kCreateNew, kNewFileMode);
     if (fd < 0)
         return FileWriteFailure(FileStep::Open, errno);
     const FileWriteFault fault = WriteSyncClose(fd, bytes);
@@ -307,7 +378,7 @@ FileWriteFault ReplaceFileAtomically(const fs::path& path, std::string_view byte
     if (fs::is_regular_file(old))
         fs::permissions(temporary, old.permissions(), error);
     FileWriteFault fault = WriteSyncClose(fd, bytes);
-    if (!fault && Calls().Rename(temporary.string().c_str(), target.string().c_str()) != 0)
+    if (!fault && Calls().Rename(CallPath(temporary).c_str(), CallPath(target).c_str()) != 0)
         fault = FileWriteFailure(FileStep::Rename, errno);
     if (fault) {
         fs::remove(temporary, error);
@@ -323,7 +394,7 @@ FileWriteFault ReplaceWritableFile(const fs::path& path, std::string_view bytes)
     const bool exists = fs::exists(fs::status(target, error));
 #if defined(_WIN32)
     constexpr int kWritable = 2;
-    const bool writable = !exists || _access(target.string().c_str(), kWritable) == 0;
+    const bool writable = !exists || _waccess(target.c_str(), kWritable) == 0;
 #else
     const bool writable = !exists || access(target.c_str(), W_OK) == 0;
 #endif
@@ -334,14 +405,14 @@ FileWriteFault ReplaceWritableFile(const fs::path& path, std::string_view bytes)
         fault.Step == FileStep::Open && (fault.Errno == EACCES || fault.Errno == EPERM);
     if (!folderRefuses || !exists)
         return fault;
-    const int fd = Calls().Open(target.string().c_str(), kWriteInPlace, 0);
+    const int fd = Calls().Open(CallPath(target).c_str(), kWriteInPlace, 0);
     if (fd < 0)
         return FileWriteFailure(FileStep::Open, errno);
     return WriteSyncClose(fd, bytes);
 }
 
 FileWriteFault MoveIntoPlace(const fs::path& from, const fs::path& to) {
-    if (Calls().Rename(from.string().c_str(), to.string().c_str()) != 0)
+    if (Calls().Rename(CallPath(from).c_str(), CallPath(to).c_str()) != 0)
         return FileWriteFailure(FileStep::Rename, errno);
     FlushDirectory(to.parent_path());
     return {};

@@ -9,6 +9,8 @@
 #include <unistd.h>
 #endif
 
+#include "platform/code_page.h"
+
 namespace zelk {
 namespace {
 
@@ -134,7 +136,8 @@ std::string BelowDriveRoot(std::string_view rest) {
 
 std::string HostPath(std::string_view suitePath) {
 #if defined(_WIN32)
-    return std::string(suitePath);
+    // The path is a Windows path already; the program's file names are UTF-8.
+    return CodePageToUtf8(suitePath);
 #else
     const std::string path = WithSlashes(suitePath);
     if (path.size() < 2 || path[1] != ':' || !IsDriveLetter(path[0]))
@@ -143,6 +146,10 @@ std::string HostPath(std::string_view suitePath) {
     return DataHome() + "/oxlinix/drive_" + SmallLetter(path[0]) +
            BelowDriveRoot(std::string_view(path).substr(2));
 #endif
+}
+
+std::filesystem::path HostFilePath(std::string_view suitePath) {
+    return FilePath(HostPath(suitePath));
 }
 
 }  // namespace zelk

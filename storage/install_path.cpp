@@ -150,11 +150,28 @@ int32_t ReadInstallPath(const char* keyName, const char* valueName, const char* 
 
 #else
 
+namespace {
+
+// The key below HKEY_LOCAL_MACHINE for reading, or null. The suite's 32-bit programs see the
+// registry's 32-bit view, where their installer wrote the key: that view is read when the native
+// one lacks the key.
+HKEY OpenSuiteKey(const std::string& key) {
+    for (const REGSAM view : {KEY_WOW64_64KEY, KEY_WOW64_32KEY}) {
+        HKEY handle = nullptr;
+        if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, key.c_str(), 0, KEY_READ | view, &handle) ==
+            ERROR_SUCCESS)
+            return handle;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
 int32_t ReadInstallPath(const char* keyName, const char* valueName, const char* defaultText,
                         char* output, std::size_t outputSize) {
     const std::string key = std::string(kKeyPrefix) + (keyName != nullptr ? keyName : "");
-    HKEY handle = nullptr;
-    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, key.c_str(), 0, KEY_READ, &handle) != ERROR_SUCCESS)
+    const HKEY handle = OpenSuiteKey(key);
+    if (handle == nullptr)
         return Fallback(-1, defaultText, output, outputSize);
     DWORD size = 0;
     LONG status = RegQueryValueExA(handle, valueName, nullptr, nullptr, nullptr, &size);

@@ -511,7 +511,7 @@ int16_t COxlinDpData::WriteDataToOxdFile(const char* path) const {
     bytes[kSignatureLength + 1] = kFileVersion >> 8;
     ScrambleBuffer(static_cast<int32_t>(file.RecordLength()), bytes + kHeaderLength);
     const std::string_view contents(reinterpret_cast<const char*>(bytes), file.Size());
-    const fs::path target = zelk::HostPath(path);
+    const fs::path target = zelk::HostFilePath(path);
     const zelk::FileWriteFault fault = zelk::ReplaceFileAtomically(target, contents);
     // The exported result is 1 or 0; the reason goes to the log.
     if (fault) {
@@ -527,7 +527,7 @@ int16_t COxlinDpData::ReadDataFromOxdFile(const char* path) {
         return 0;
     const std::size_t maxLength = kHeaderLength + std::numeric_limits<int32_t>::max();
     // Only a regular file is read: a FIFO in its place would block the reader for good.
-    zelk::RegularFileBytes file = zelk::ReadRegularFile(zelk::HostPath(path), maxLength);
+    zelk::RegularFileBytes file = zelk::ReadRegularFile(zelk::HostFilePath(path), maxLength);
     if (file.Fault)
         errno = file.Fault.Errno;
     // A file of exactly the header holds no tree.

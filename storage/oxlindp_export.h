@@ -2,7 +2,9 @@
 #pragma once
 
 #if defined(_WIN32)
-#if defined(OXLINDP_BUILDING)
+#if defined(OXLINDP_STATIC)
+#define OXLINDP_API  // the tree code linked into the program itself
+#elif defined(OXLINDP_BUILDING)
 #define OXLINDP_API __declspec(dllexport)
 #else
 #define OXLINDP_API __declspec(dllimport)

@@ -156,7 +156,7 @@ ParameterSetFault WriteFault(const std::string& suitePath, const Fault<CauseKind
 // The lock file could not be had: the message names it and its cause. A missing folder is said
 // as for the data file itself.
 ParameterSetFault LockFault(const std::string& suitePath, const DataFileFault& fault) {
-    const std::filesystem::path lockPath = LockPathOf(HostPath(suitePath));
+    const std::filesystem::path lockPath = LockPathOf(HostFilePath(suitePath));
     const std::string lock = "它的锁文件" + Quoted(lockPath.string());
     std::string cause;
     if (fault.Step == FileStep::Lock && fault.Errno == EWOULDBLOCK) {
@@ -341,7 +341,7 @@ std::string ParameterFilePath() {
 }
 
 ParameterSetFault ReadParameterFile(const std::string& suitePath, COxlinDpData& tree) {
-    if (const DataFileReadFault read = ReadDataFile(HostPath(suitePath), tree))
+    if (const DataFileReadFault read = ReadDataFile(HostFilePath(suitePath), tree))
         return RefusedFileFault(suitePath, read);
     return {};
 }

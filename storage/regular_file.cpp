@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #if defined(_WIN32)
 #include <io.h>
+#include <windows.h>
 #else
 #include <unistd.h>
 #endif
@@ -43,6 +44,29 @@ void CloseQuietly(int fd) {
 #endif
 }
 
+// What the descriptor stands for, in st_mode as fstat(2) gives it; -1 with errno on failure. The
+// C library of Windows takes every file on a disk, a folder too, for a regular one: its kind comes
+// from the handle there.
+int KindOf(int fd, struct stat& status) {
+#if defined(_WIN32)
+    const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
+    if (GetFileType(handle) != FILE_TYPE_DISK) {
+        status.st_mode = _S_IFCHR;
+        return 0;
+    }
+    BY_HANDLE_FILE_INFORMATION information{};
+    if (GetFileInformationByHandle(handle, &information) == 0) {
+        errno = ErrnoOfWindowsError(GetLastError());
+        return -1;
+    }
+    status.st_mode =
+        (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? _S_IFDIR : _S_IFREG;
+    return 0;
+#else
+    return fstat(fd, &status);
+#endif
+}
+
 // Grows the block to capacity bytes, keeping the first size.
 void Grow(std::unique_ptr<unsigned char[]>& data, std::size_t size, std::size_t capacity) {
     auto bigger = std::make_unique_for_overwrite<unsigned char[]>(capacity);
@@ -53,17 +77,91 @@ void Grow(std::unique_ptr<unsigned char[]>& data, std::size_t size, std::size_t 
 
 }  // namespace
 
+#if defined(_WIN32)
+int ErrnoOfWindowsError(unsigned long error) {
+    switch (error) {
+        case ERROR_FILE_NOT_FOUND:
+        case ERROR_PATH_NOT_FOUND:
+        case ERROR_INVALID_DRIVE:
+        case ERROR_BAD_NETPATH:
+            return ENOENT;
+        case ERROR_ACCESS_DENIED:
+        case ERROR_SHARING_VIOLATION:
+        case ERROR_LOCK_VIOLATION:
+        case ERROR_PRIVILEGE_NOT_HELD:
+            return EACCES;
+        case ERROR_FILE_EXISTS:
+        case ERROR_ALREADY_EXISTS:
+            return EEXIST;
+        case ERROR_DISK_FULL:
+        case ERROR_HANDLE_DISK_FULL:
+            return ENOSPC;
+        case ERROR_WRITE_PROTECT:
+            return EROFS;
+        case ERROR_DIRECTORY:
+            return ENOTDIR;
+        case ERROR_FILENAME_EXCED_RANGE:
+            return ENAMETOOLONG;
+        case ERROR_INVALID_NAME:
+            return EINVAL;
+        case ERROR_NOT_ENOUGH_MEMORY:
+        case ERROR_OUTOFMEMORY:
+            return ENOMEM;
+        case ERROR_TOO_MANY_OPEN_FILES:
+            return EMFILE;
+        default:
+            return EIO;
+    }
+}
+
+int OpenFile(const std::filesystem::path& path, int flags, int mode) {
+    const int access = flags & (O_RDONLY | O_WRONLY | O_RDWR);
+    const DWORD desired = access == O_RDWR     ? GENERIC_READ | GENERIC_WRITE
+                          : access == O_WRONLY ? GENERIC_WRITE
+                                               : GENERIC_READ;
+    const bool create = (flags & O_CREAT) != 0;
+    const bool exclusive = create && (flags & O_EXCL) != 0;
+    const bool truncate = (flags & O_TRUNC) != 0;
+    const DWORD disposition = exclusive            ? CREATE_NEW
+                              : create && truncate ? CREATE_ALWAYS
+                              : create             ? OPEN_ALWAYS
+                              : truncate           ? TRUNCATE_EXISTING
+                                                   : OPEN_EXISTING;
+    // A new file without write permission in its mode is made read-only, as _open makes it.
+    const DWORD attributes =
+        create && (mode & 0200) == 0 ? FILE_ATTRIBUTE_READONLY : FILE_ATTRIBUTE_NORMAL;
+    // FILE_FLAG_BACKUP_SEMANTICS lets a folder be opened too, so that it is told apart below.
+    const HANDLE handle =
+        CreateFileW(path.c_str(), desired, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, disposition, attributes | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        const DWORD error = GetLastError();
+        errno = error == ERROR_ACCESS_DENIED && std::filesystem::is_directory(path)
+                    ? EISDIR
+                    : ErrnoOfWindowsError(error);
+        return -1;
+    }
+    const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle),
+                                   (flags & (O_RDONLY | O_WRONLY | O_RDWR | O_APPEND)) | O_BINARY);
+    if (fd < 0) {
+        CloseHandle(handle);
+        errno = EMFILE;
+    }
+    return fd;
+}
+#else
+int OpenFile(const std::filesystem::path& path, int flags, int mode) {
+    return open(path.c_str(), flags, mode);
+}
+#endif
+
 RegularFileOpen OpenRegularFile(const std::filesystem::path& path, int flags, int mode) {
     const int openFlags = (flags & ~O_TRUNC) | kCloseOnExec | kNonBlocking;
-#if defined(_WIN32)
-    const int fd = _open(path.string().c_str(), openFlags, mode);
-#else
-    const int fd = open(path.c_str(), openFlags, mode);
-#endif
+    const int fd = OpenFile(path, openFlags, mode);
     if (fd < 0)
         return {-1, OpenFailure(errno)};
     struct stat status {};
-    if (fstat(fd, &status) != 0) {
+    if (KindOf(fd, status) != 0) {
         const int error = errno;
         CloseQuietly(fd);
         return {-1, Failure(RegularFileFaultKind::Refused, FileStep::Open, error)};

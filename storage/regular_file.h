@@ -49,6 +49,17 @@ struct RegularFileBytes {
     }
 };
 
+// open(2) on every system, with its flags and mode. On Windows the file is opened in binary mode
+// and so that other processes may read, write, rename and delete it meanwhile, as on POSIX systems
+// (the C library's own open would keep a data file from being replaced while a reader has it
+// open); the Windows error becomes the errno of the same meaning.
+int OpenFile(const std::filesystem::path& path, int flags, int mode);
+
+#if defined(_WIN32)
+// The errno that stands for a Windows error code (GetLastError), EIO for one without.
+int ErrnoOfWindowsError(unsigned long error);
+#endif
+
 // Reads the whole regular file at path in one go; refuses, as OpenRegularFile does, what is not a
 // regular file, and one longer than maxLength bytes (TooLong). Nothing blocks on a FIFO.
 RegularFileBytes ReadRegularFile(const std::filesystem::path& path, std::size_t maxLength);

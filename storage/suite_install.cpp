@@ -8,6 +8,7 @@
 #include <map>
 #include <system_error>
 
+#include "platform/code_page.h"
 #include "storage/durable_file.h"
 #include "storage/host_path.h"
 
@@ -28,7 +29,7 @@ fs::path RelativePlace(std::string_view name) {
         if (segment == "." || segment == ".." || segment.find(':') != std::string_view::npos)
             return {};
         if (!segment.empty())
-            place /= fs::path(std::string(segment));
+            place /= FilePath(segment);
         start = end + 1;
     }
     return place;
@@ -38,7 +39,7 @@ fs::path RelativePlace(std::string_view name) {
 fs::path PlaceBelow(const fs::path& folder, std::string_view name) {
     const fs::path place = RelativePlace(name);
     if (place.empty()) {
-        LogWriteFailure("suite file", folder / fs::path(std::string(name)),
+        LogWriteFailure("suite file", folder / FilePath(name),
                         "its name leaves the system directory");
         return {};
     }
@@ -149,7 +150,7 @@ fs::path CreateStagingFolder(const fs::path& target) {
 }
 
 fs::path TargetOf(std::string_view systemDirectory) {
-    fs::path target = HostPath(systemDirectory);
+    fs::path target = HostFilePath(systemDirectory);
     while (target.has_relative_path() && !target.has_filename())
         target = target.parent_path();  // "C:\Olx30\" names the same directory
     return target;

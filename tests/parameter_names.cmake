@@ -1,7 +1,9 @@
 # Fails when a parameterized case of TEST_PROGRAM is listed by its index only: its suite lacks a
 # name generator, and the test list would show a number or the parameter's bytes.
-execute_process(COMMAND ${TEST_PROGRAM} --gtest_list_tests
+# EMULATOR: what runs a program of another system (Wine for the Windows build), or nothing.
+execute_process(COMMAND ${EMULATOR} ${TEST_PROGRAM} --gtest_list_tests
     OUTPUT_VARIABLE listing RESULT_VARIABLE result)
+string(REPLACE "\r" "" listing "${listing}")
 if(NOT result EQUAL 0)
     message(FATAL_ERROR "${TEST_PROGRAM} --gtest_list_tests failed: ${result}")
 endif()

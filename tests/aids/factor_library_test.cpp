@@ -4,12 +4,13 @@
 #include <gtest/gtest.h>
 #include <optional>
 #include <string>
-#include <sys/stat.h>
 #include <vector>
 
 #include "platform/gbk_codec.h"
 #include "tests/support/child_process.h"
+#if !defined(_WIN32)
 #include "tests/support/file_size_limit.h"
+#endif
 #include "tests/support/scratch_files.h"
 
 namespace zelk {
@@ -235,6 +236,7 @@ TEST(FactorLibraryFile, DirectoryInPlaceOfTheFileCannotBeRead) {
     EXPECT_EQ(zelk::LibraryFileMessage(library.Error, "/x/Xyglsj.dat"), "拒绝访问 /x/Xyglsj.dat。");
 }
 
+#if !defined(_WIN32)  // file-size limits of a process
 TEST(FactorLibraryFile, FailedWriteKeepsTheOldFile) {
     ScratchDir dir;
     const fs::path path = dir / "Xyglsj.dat";
@@ -252,6 +254,7 @@ TEST(FactorLibraryFile, FailedWriteKeepsTheOldFile) {
     EXPECT_EQ(ReadFile(path), old);
     EXPECT_EQ(storage_test::FileNamesIn(dir.Path), std::vector<std::string>{"Xyglsj.dat"});
 }
+#endif
 
 TEST(FactorLibraryFile, WriteIntoAMissingFolderSaysSo) {
     ScratchDir dir;
@@ -262,6 +265,7 @@ TEST(FactorLibraryFile, WriteIntoAMissingFolderSaysSo) {
     EXPECT_EQ(zelk::LibraryFileMessage(error, "/x/Xyglsj.dat"), "没有找到 /x/Xyglsj.dat。");
 }
 
+#if !defined(_WIN32)  // file modes that bind the user
 // Whether the library is replaced follows the user's own rights on the file and on its folder
 // (the test runs as an unprivileged user, also under root): a file the user may not write stays
 // and the write says so, though a rename would ignore its mode; a writable file in a folder that
@@ -335,7 +339,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, LibraryRights, ::testing::ValuesIn(kRightsCases)
                          [](const ::testing::TestParamInfo<RightsCase>& info) {
                              return std::string(info.param.Name);
                          });
+#endif
 
+#if !defined(_WIN32)  // FIFOs
 // A pipe at the library's place would keep the open waiting for a writer for ever (the window
 // frozen); it is refused at once as no library. The read runs in a child that a time limit ends.
 TEST(FactorLibraryFile, APipeIsRefusedWithoutWaiting) {
@@ -356,10 +362,11 @@ TEST(FactorLibraryFile, APipeIsRefusedWithoutWaiting) {
     EXPECT_NE(result, zelk::test::kChildDidNotEnd) << "the read waits on the pipe";
     EXPECT_EQ(result, 0);
 }
+#endif
 
 // A device is no library either, even one that reads as empty.
 TEST(FactorLibraryFile, ADeviceIsRefused) {
-    const zelk::FactorLibrary library = zelk::ReadFactorLibrary("/dev/null");
+    const zelk::FactorLibrary library = zelk::ReadFactorLibrary(storage_test::kNullDevice);
     EXPECT_EQ(library.Error.What, zelk::LibraryFileFaultKind::NotAFile);
     EXPECT_NE(library.Error.Reason(), "");
 }
@@ -392,7 +399,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(FactorLibraryFile, LivesInTheSystemDirectory) {
     storage_test::ScratchInstall dir;
     dir.NameDirectories(dir / "Olx30");
-    EXPECT_EQ(zelk::FactorLibraryPath(), (dir / "Olx30/Zaruza/Xyglsj.dat").string());
+    EXPECT_EQ(zelk::FactorLibraryPath(),
+              (dir / "Olx30/Zaruza/Xyglsj.dat").make_preferred().string());
 }
 
 }  // namespace

@@ -135,13 +135,15 @@ TEST(PageFile, ReadsWholeFilesUpToTheirLimit) {
 // runs in a child that a time limit ends.
 TEST(PageFile, OnlyRegularFilesAreRead) {
     ScratchDir dir;
+    std::vector<std::pair<const char*, std::function<zelk::PageFileError()>>> readers = {
+        {"device", [&] { return zelk::ReadPageFile(storage_test::kNullDevice).Error; }},
+    };
+#if !defined(_WIN32)  // FIFOs
     ASSERT_EQ(mkfifo((dir / "Rljs.RTF").c_str(), 0644), 0);
     ASSERT_EQ(mkfifo((dir / "Olx30.Hlp").c_str(), 0644), 0);
-    const std::vector<std::pair<const char*, std::function<zelk::PageFileError()>>> readers = {
-        {"page", [&] { return zelk::ReadExplanationPage(dir / "Rljs.RTF").Error; }},
-        {"help book", [&] { return zelk::ReadHelpBook(dir / "Olx30.Hlp").Error; }},
-        {"device", [&] { return zelk::ReadPageFile("/dev/null").Error; }},
-    };
+    readers.emplace_back("page", [&] { return zelk::ReadExplanationPage(dir / "Rljs.RTF").Error; });
+    readers.emplace_back("help book", [&] { return zelk::ReadHelpBook(dir / "Olx30.Hlp").Error; });
+#endif
     for (const auto& [name, read] : readers) {
         const int result = zelk::test::RunInChild(
             [&] {

@@ -221,17 +221,22 @@ protected:
 
 TEST_F(CalcRun, PrintsTheTotalsAndWritesEveryFileAskedFor) {
     WriteFile(dir_ / "a.csv", "Ps,Kx,cosφ\n100,0.8,0.8\n50,0.7,0.85\n");
-    EXPECT_EQ(Run({"calc", Path("a.csv"), "--kt", "0.9", "--txt", Path("r.txt"), "--csv",
-                   Path("l.csv"), "--xlsx", Path("t.xlsx"), "--pdf", Path("p.pdf")}),
-              zelk::kExitOk)
-        << err_.str();
+    std::vector<std::string> args = {"calc",  Path("a.csv"), "--kt",  "0.9",
+                                     "--txt", Path("r.txt"), "--csv", Path("l.csv"),
+                                     "--pdf", Path("p.pdf")};
+#if !defined(_WIN32)  // no XLSX writer in the Windows build
+    args.insert(args.end(), {"--xlsx", Path("t.xlsx")});
+#endif
+    EXPECT_EQ(Run(args), zelk::kExitOk) << err_.str();
     EXPECT_EQ(err_.str(), "");
     for (const char* expected :
          {"设备组数: 2", "同时系数Kt: 0.9", "设备容量Ps: 150.00 kW", "有功计算负荷Pjs: 103.50 kW",
           "无功计算负荷Qjs: 73.52 kvar", "视在计算负荷Sjs: 126.96 kVA", "计算电流Ijs: 192.89 A"})
         EXPECT_NE(out_.str().find(expected), std::string::npos) << expected << "\n" << out_.str();
     EXPECT_EQ(ReadFile(dir_ / "l.csv").substr(3, 6), "序号");
+#if !defined(_WIN32)
     EXPECT_EQ(ReadFile(dir_ / "t.xlsx").substr(0, 2), "PK");
+#endif
     EXPECT_EQ(pdfPath_, Path("p.pdf"));
     EXPECT_EQ(pdfGroups_, 2u);
 }
@@ -398,42 +403,46 @@ TEST_P(CalcRunSameFile, IsRefusedWithStatusTwoAndNothingIsWritten) {
     EXPECT_EQ(pdfPath_, "");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Outputs, CalcRunSameFile,
-    ::testing::Values(
-        SameFileCase{"TheTextReportOverTheList", {}, {"--txt", "u/l.csv"}},
-        SameFileCase{"TheTableOverTheList", {}, {"--xlsx", "u/l.csv"}},
-        SameFileCase{"TheCsvOverTheList", {}, {"--csv", "u/l.csv"}},
-        SameFileCase{"ThePdfOverTheList", {}, {"--pdf", "u/l.csv"}},
-        SameFileCase{"TheListByAnotherPath", {}, {"--txt", "u/../u/./l.csv"}},
-        SameFileCase{"AHardLinkToTheList",
-                     [](const std::filesystem::path& dir) {
-                         std::filesystem::create_hard_link(dir / "u" / "l.csv", dir / "h.csv");
-                     },
-                     {"--csv", "h.csv"}},
-        SameFileCase{"ASymbolicLinkToTheList",
-                     [](const std::filesystem::path& dir) {
-                         std::filesystem::create_symlink("u/l.csv", dir / "s.txt");
-                     },
-                     {"--txt", "s.txt"}},
-        SameFileCase{"TwoOutputsOfOneNewName", {}, {"--txt", "out.txt", "--pdf", "out.txt"}},
-        SameFileCase{"TwoOutputsOfOneNewNameByAnotherPath",
-                     {},
-                     {"--xlsx", "out.txt", "--csv", "u/../out.txt"}},
-        SameFileCase{"AnOutputAndALinkToItsNewName",
-                     [](const std::filesystem::path& dir) {
-                         std::filesystem::create_symlink("new.txt", dir / "link.txt");
-                     },
-                     {"--txt", "new.txt", "--csv", "link.txt"}},
-        SameFileCase{"TwoOutputsOfOneExistingFile",
-                     [](const std::filesystem::path& dir) {
-                         WriteFile(dir / "old.txt", "old");
-                         std::filesystem::create_hard_link(dir / "old.txt", dir / "also.txt");
-                     },
-                     {"--txt", "old.txt", "--pdf", "also.txt"}}),
-    [](const ::testing::TestParamInfo<SameFileCase>& info) {
-        return std::string(info.param.Name);
-    });
+const SameFileCase kSameFiles[] = {
+    SameFileCase{"TheTextReportOverTheList", {}, {"--txt", "u/l.csv"}},
+    SameFileCase{"TheTableOverTheList", {}, {"--xlsx", "u/l.csv"}},
+    SameFileCase{"TheCsvOverTheList", {}, {"--csv", "u/l.csv"}},
+    SameFileCase{"ThePdfOverTheList", {}, {"--pdf", "u/l.csv"}},
+    SameFileCase{"TheListByAnotherPath", {}, {"--txt", "u/../u/./l.csv"}},
+    SameFileCase{"AHardLinkToTheList",
+                 [](const std::filesystem::path& dir) {
+                     std::filesystem::create_hard_link(dir / "u" / "l.csv", dir / "h.csv");
+                 },
+                 {"--csv", "h.csv"}},
+#if !defined(_WIN32)  // symbolic links, which MinGW cannot make
+    SameFileCase{"ASymbolicLinkToTheList",
+                 [](const std::filesystem::path& dir) {
+                     std::filesystem::create_symlink("u/l.csv", dir / "s.txt");
+                 },
+                 {"--txt", "s.txt"}},
+#endif
+    SameFileCase{"TwoOutputsOfOneNewName", {}, {"--txt", "out.txt", "--pdf", "out.txt"}},
+    SameFileCase{
+        "TwoOutputsOfOneNewNameByAnotherPath", {}, {"--xlsx", "out.txt", "--csv", "u/../out.txt"}},
+#if !defined(_WIN32)
+    SameFileCase{"AnOutputAndALinkToItsNewName",
+                 [](const std::filesystem::path& dir) {
+                     std::filesystem::create_symlink("new.txt", dir / "link.txt");
+                 },
+                 {"--txt", "new.txt", "--csv", "link.txt"}},
+#endif
+    SameFileCase{"TwoOutputsOfOneExistingFile",
+                 [](const std::filesystem::path& dir) {
+                     WriteFile(dir / "old.txt", "old");
+                     std::filesystem::create_hard_link(dir / "old.txt", dir / "also.txt");
+                 },
+                 {"--txt", "old.txt", "--pdf", "also.txt"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Outputs, CalcRunSameFile, ::testing::ValuesIn(kSameFiles),
+                         [](const ::testing::TestParamInfo<SameFileCase>& info) {
+                             return std::string(info.param.Name);
+                         });
 
 // Standard error, where the log goes, captured while alive.
 class CapturedLog {
@@ -483,11 +492,15 @@ TEST_P(CalcRunLog, AFailedWriteLogsItsStepAndErrorCode) {
         << err_.str();
 }
 
-INSTANTIATE_TEST_SUITE_P(Outputs, CalcRunLog,
-                         ::testing::Values(LoggedOutput{"TextReport", "--txt", "r.txt",
-                                                        "text report"},
-                                           LoggedOutput{"Csv", "--csv", "l.csv", "equipment list"},
-                                           LoggedOutput{"Xlsx", "--xlsx", "t.xlsx", "load table"}),
+const LoggedOutput kLoggedOutputs[] = {
+    {"TextReport", "--txt", "r.txt", "text report"},
+    {"Csv", "--csv", "l.csv", "equipment list"},
+#if !defined(_WIN32)  // no XLSX writer in the Windows build
+    {"Xlsx", "--xlsx", "t.xlsx", "load table"},
+#endif
+};
+
+INSTANTIATE_TEST_SUITE_P(Outputs, CalcRunLog, ::testing::ValuesIn(kLoggedOutputs),
                          [](const ::testing::TestParamInfo<LoggedOutput>& info) {
                              return std::string(info.param.Name);
                          });

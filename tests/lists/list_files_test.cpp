@@ -97,6 +97,7 @@ TEST_P(ListFileWriter, ReplacesAnExistingFile) {
     EXPECT_NE(ReadFile(target), "old content");
 }
 
+#if !defined(_WIN32)  // no XLSX writer in the Windows build
 // The table is made in a scratch folder beside it first: when none can be made, the fault says
 // so by its step (the open) and error code, not as a write of the table.
 TEST(LoadTableXlsx, AScratchFolderThatCannotBeMadeIsNamedAsTheOpenThatFailed) {
@@ -125,6 +126,7 @@ TEST(LoadTableXlsx, IsWrittenWhenTheTemporaryFolderIsGone) {
     EXPECT_EQ(ReadFile(dir / "t.xlsx").substr(0, 2), "PK");
     EXPECT_EQ(storage_test::FileNamesIn(dir.Path), std::vector<std::string>{"t.xlsx"});
 }
+#endif
 
 struct PaperCase {
     const char* Name;
@@ -172,13 +174,31 @@ TEST(ListFileWriter, AnUnavailableGbkConverterWritesNothingAndSaysWhy) {
     EXPECT_FALSE(zelk::WriteEquipmentList(dir / "l.csv", calc, gbk));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Lists, ListFileWriter,
-    ::testing::Values(WriterCase{"Csv",
-                                 [](const std::filesystem::path& path, const LoadCalculation& c) {
-                                     return zelk::WriteEquipmentList(path, c);
-                                 }},
-                      WriterCase{"Xlsx", &zelk::WriteLoadTableXlsx}),
-    [](const ::testing::TestParamInfo<WriterCase>& info) { return std::string(info.param.Name); });
+const WriterCase kWriters[] = {
+    {"Csv", [](const std::filesystem::path& path,
+               const LoadCalculation& c) { return zelk::WriteEquipmentList(path, c); }},
+#if !defined(_WIN32)  // no XLSX writer in the Windows build
+    {"Xlsx", &zelk::WriteLoadTableXlsx},
+#endif
+};
+
+INSTANTIATE_TEST_SUITE_P(Lists, ListFileWriter, ::testing::ValuesIn(kWriters),
+                         [](const ::testing::TestParamInfo<WriterCase>& info) {
+                             return std::string(info.param.Name);
+                         });
+
+#if defined(_WIN32)
+// Without libxlsxwriter the table is refused with a message that says so; nothing is written.
+TEST(LoadTableXlsx, TheWindowsBuildSaysItWritesNoTable) {
+    ScratchDir dir;
+    LoadCalculation calc;
+    zelk::ReplaceGroups(calc, {{100, 0.8, 0.8}});
+    ASSERT_FALSE(calc.Calculate());
+    const ListFault fault = zelk::WriteLoadTableXlsx(dir / "t.xlsx", calc);
+    EXPECT_EQ(fault.What, ListFault::Kind::Unwritable);
+    EXPECT_NE(fault.Message.find("不能写出 XLSX"), std::string::npos) << fault.Message;
+    EXPECT_EQ(storage_test::FileNamesIn(dir.Path), std::vector<std::string>{});
+}
+#endif
 
 }  // namespace

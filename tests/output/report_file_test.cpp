@@ -8,14 +8,17 @@
 #include <gtest/gtest.h>
 #include <iterator>
 #include <string>
+#include <vector>
+#if !defined(_WIN32)
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <vector>
+#endif
 
 #include "tests/support/child_process.h"
 #include "tests/support/failing_file_calls.h"
 #include "tests/support/file_faults.h"
+#include "tests/support/scratch_files.h"
 
 namespace {
 
@@ -49,9 +52,8 @@ std::vector<std::string> Names(const fs::path& dir) {
 class TextReportFile : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "zelk-report-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
+        dir_ = storage_test::MakeScratchDirectory("zelk-report-");
+        ASSERT_FALSE(dir_.empty());
     }
     void TearDown() override { fs::remove_all(dir_); }
 
@@ -66,6 +68,7 @@ TEST_F(TextReportFile, CreatesANewFileWithExactlyTheBytes) {
     EXPECT_EQ(Names(dir_), std::vector<std::string>{"Zelkcal.txt"});
 }
 
+#if !defined(_WIN32)  // file modes
 TEST_F(TextReportFile, ReplacesTheWholeOfAnExistingFileAndKeepsItsPermissions) {
     const fs::path file = dir_ / "old.txt";
     WriteAll(file, std::string(1000, 'x'));
@@ -76,7 +79,9 @@ TEST_F(TextReportFile, ReplacesTheWholeOfAnExistingFileAndKeepsItsPermissions) {
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     EXPECT_EQ(Names(dir_), std::vector<std::string>{"old.txt"});
 }
+#endif
 
+#if !defined(_WIN32)  // symbolic links, which MinGW cannot make
 TEST_F(TextReportFile, ReplacesTheFileOfALinkAndKeepsTheLink) {
     fs::create_directory(dir_ / "real");
     WriteAll(dir_ / "real" / "report.txt", "old");
@@ -86,6 +91,7 @@ TEST_F(TextReportFile, ReplacesTheFileOfALinkAndKeepsTheLink) {
     EXPECT_EQ(ReadAll(dir_ / "real" / "report.txt"), kReport);
     EXPECT_EQ(Names(dir_ / "real"), std::vector<std::string>{"report.txt"});
 }
+#endif
 
 TEST_F(TextReportFile, LeavesFilesOfTheTemporaryNamesAlone) {
     const fs::path report = fs::canonical(dir_) / "r.txt";
@@ -139,17 +145,23 @@ TEST_P(TextReportFileBesideRefused, WritesInPlaceOnlyForAPermissionError) {
     EXPECT_EQ(Names(dir_), std::vector<std::string>{"Zelkcal.txt"});
 }
 
-INSTANTIATE_TEST_SUITE_P(Errors, TextReportFileBesideRefused,
-                         ::testing::Values(RefusedTemporary{"PermissionDenied", EACCES, true},
-                                           RefusedTemporary{"NotPermitted", EPERM, true},
-                                           RefusedTemporary{"DiskFull", ENOSPC, false},
-                                           RefusedTemporary{"QuotaExceeded", EDQUOT, false},
-                                           RefusedTemporary{"ReadOnlyFileSystem", EROFS, false},
-                                           RefusedTemporary{"TooManyOpenFiles", EMFILE, false},
-                                           RefusedTemporary{"NameTooLong", ENAMETOOLONG, false}),
-                         [](const ::testing::TestParamInfo<RefusedTemporary>& info) {
-                             return info.param.Name;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Errors, TextReportFileBesideRefused,
+    ::testing::Values(RefusedTemporary{"PermissionDenied", EACCES, true},
+                      RefusedTemporary{"NotPermitted", EPERM, true},
+                      RefusedTemporary{"DiskFull", ENOSPC, false},
+                      RefusedTemporary{"QuotaExceeded", zelk::test::kOverQuota, false},
+                      RefusedTemporary{"ReadOnlyFileSystem", EROFS, false},
+                      RefusedTemporary{"TooManyOpenFiles", EMFILE, false},
+                      RefusedTemporary{"NameTooLong", ENAMETOOLONG, false}),
+    [](const ::testing::TestParamInfo<RefusedTemporary>& info) { return info.param.Name; });
+
+// A read-only file binds every user on Windows, and file modes bind any user but root elsewhere.
+#if defined(_WIN32)
+constexpr zelk::test::ChildUser kUnprivileged = zelk::test::ChildUser::Same;
+#else
+constexpr zelk::test::ChildUser kUnprivileged = zelk::test::ChildUser::Unprivileged;
+#endif
 
 // A report the user has made read-only is not replaced by one written beside it (a rename would
 // ignore the file's own mode): the write is refused and the file stays as it was.
@@ -163,10 +175,11 @@ TEST_F(TextReportFile, AReadOnlyFileIsRefusedAndKept) {
             const zelk::FileWriteFault fault = zelk::WriteReportFile(path, kReport);
             return fault.Step == zelk::FileStep::Open && fault.Errno == EACCES ? 0 : 1;
         },
-        zelk::test::ChildUser::Unprivileged, 10);
+        kUnprivileged, 10);
     ASSERT_NE(result, zelk::test::kCouldNotChangeUser) << "cannot run as an unprivileged user";
     EXPECT_EQ(result, 0) << "the read-only report was not refused";
     EXPECT_EQ(ReadAll(path), "old");
+    fs::permissions(path, fs::perms::owner_write, fs::perm_options::add);  // to remove it
     EXPECT_EQ(Names(dir_), std::vector<std::string>{"Zelkcal.txt"});
 }
 
@@ -193,6 +206,7 @@ TEST_F(TextReportFile, FailsWhereNoFileCanBeMade) {
     EXPECT_EQ(ReadAll(dir_ / "plain"), "x");
 }
 
+#if !defined(_WIN32)  // a device that is always full
 TEST_F(TextReportFile, FailsOnAFullDisk) {
     if (!fs::exists("/dev/full"))
         GTEST_SKIP() << "no /dev/full";
@@ -200,7 +214,9 @@ TEST_F(TextReportFile, FailsOnAFullDisk) {
     EXPECT_FALSE(Written(zelk::WriteReportFile("/dev/full", kReport)));
     EXPECT_FALSE(Written(zelk::WriteReportFile("/dev/full", std::string(1 << 20, 'x'))));
 }
+#endif
 
+#if !defined(_WIN32)  // file-size limits of a process
 // Writing beyond a file-size limit fails as a full disk does; the limit is set in a child
 // process so that nothing else in this run is affected.
 TEST_F(TextReportFile, AFailedReplacementLeavesTheOldFileWhole) {
@@ -222,6 +238,7 @@ TEST_F(TextReportFile, AFailedReplacementLeavesTheOldFileWhole) {
     EXPECT_EQ(ReadAll(file), old);
     EXPECT_EQ(Names(dir_), std::vector<std::string>{"Zelkcal.txt"});
 }
+#endif
 
 // A report under a new name: each step of its write failing in turn leaves no file of that name
 // (a new file is never renamed into place, so the faults of the rename are not among these).
@@ -253,6 +270,7 @@ TEST_P(NewReportFileFault, LeavesNoFileOfThatNameAndTheNextWriteWorks) {
 INSTANTIATE_TEST_SUITE_P(EveryStep, NewReportFileFault, ::testing::ValuesIn(NewFileFaults()),
                          zelk::test::FileFaultName);
 
+#if !defined(_WIN32)  // file-size limits of a process
 // The same with a real full disk: beyond a file-size limit, set in a child process.
 TEST_F(TextReportFile, AFailedWriteOfANewFileLeavesNoFile) {
     const fs::path file = dir_ / "Zelkcal.txt";
@@ -270,5 +288,6 @@ TEST_F(TextReportFile, AFailedWriteOfANewFileLeavesNoFile) {
     EXPECT_EQ(WEXITSTATUS(status), 0) << "the write was reported as done";
     EXPECT_EQ(Names(dir_), std::vector<std::string>{});
 }
+#endif
 
 }  // namespace

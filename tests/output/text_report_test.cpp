@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/gbk_codec.h"
+#include "tests/support/decimal_comma_locale.h"
 
 namespace {
 
@@ -212,7 +213,7 @@ TEST(TextReport, GroupNumbersFromTenThousandWidenTheirCell) {
 TEST(TextReport, NumbersIgnoreADecimalCommaLocale) {
     const char* previous = std::setlocale(LC_ALL, nullptr);
     const std::string saved = previous != nullptr ? previous : "C";
-    if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr)
+    if (std::setlocale(LC_ALL, zelk::test::kDecimalCommaLocale) == nullptr)
         GTEST_SKIP() << "no decimal-comma locale here";
     const std::string report = zelk::TextReportUtf8(Calc({kGroup1, kGroup2}, 0.9, "0.38"));
     std::setlocale(LC_ALL, saved.c_str());

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/decimal_comma_locale.h"
+
 namespace {
 
 using zelk::ReadDoubleText;
@@ -286,7 +288,7 @@ TEST(LeadingInteger, ReadsAsAtoi) {
 // Qt sets the C locale from the environment; a decimal comma must change no number text.
 TEST(NumberTexts, IndependentOfADecimalCommaLocale) {
     const std::string previous = std::setlocale(LC_ALL, nullptr);
-    if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr) {
+    if (std::setlocale(LC_ALL, zelk::test::kDecimalCommaLocale) == nullptr) {
         GTEST_SKIP() << "no decimal-comma locale on this machine";
     }
     char check[32];

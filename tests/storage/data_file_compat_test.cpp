@@ -67,7 +67,7 @@ TEST(DataFileCompatibility, TheStoredFileReadsAsTheTreeItWasWrittenFrom) {
     COxlinDpData expected;
     FillStoredSets(expected);
     COxlinDpData read;
-    ASSERT_EQ(read.ReadDataFromOxdFile(kFixture.c_str()), 1) << kFixture;
+    ASSERT_EQ(read.ReadDataFromOxdFile(kFixture.string().c_str()), 1) << kFixture;
     EXPECT_EQ(Record(read), Record(expected));
     ASSERT_EQ(read.SubKeyCount, 3);
     COxlinDpData* kx = read.GetSubValueFromPath(0, Gbk("车间\\2\\需用系数").c_str());
@@ -80,7 +80,7 @@ TEST(DataFileCompatibility, TheSameTreeIsWrittenAsTheSameBytes) {
     COxlinDpData tree;
     FillStoredSets(tree);
     ScratchDir dir;
-    ASSERT_EQ(tree.WriteDataToOxdFile((dir / "ZELK.Oxd").c_str()), 1);
+    ASSERT_EQ(tree.WriteDataToOxdFile((dir / "ZELK.Oxd").string().c_str()), 1);
     const std::string written = ReadFile(dir / "ZELK.Oxd");
     const std::string stored = ReadFile(kFixture);
     ASSERT_FALSE(stored.empty()) << kFixture;

@@ -26,25 +26,25 @@ TEST_P(DataFileFaults, LeaveThePreviousFileWholeAndTheNextSaveWorks) {
     const fs::path file = dir / "ZELK.Oxd";
     COxlinDpData previous;
     previous.SetSubValue("车间\\设备组数", 2, "1");
-    ASSERT_EQ(previous.WriteDataToOxdFile(file.c_str()), 1);
+    ASSERT_EQ(previous.WriteDataToOxdFile(file.string().c_str()), 1);
     const std::string previousBytes = ReadFile(file);
 
     COxlinDpData changed;
-    changed.ReadDataFromOxdFile(file.c_str());
+    changed.ReadDataFromOxdFile(file.string().c_str());
     changed.SetSubValue("仓库\\设备组数", 2, "3");
     {
         const InjectedFault injected(GetParam());
         errno = 0;
-        EXPECT_EQ(changed.WriteDataToOxdFile(file.c_str()), 0);
+        EXPECT_EQ(changed.WriteDataToOxdFile(file.string().c_str()), 0);
         EXPECT_EQ(errno, GetParam().Error) << "the reason is kept for the caller";
         ASSERT_TRUE(injected.Injected());
     }
     EXPECT_EQ(ReadFile(file), previousBytes);
     EXPECT_EQ(FileNamesIn(dir.Path), std::vector<std::string>{"ZELK.Oxd"});
 
-    ASSERT_EQ(changed.WriteDataToOxdFile(file.c_str()), 1);
+    ASSERT_EQ(changed.WriteDataToOxdFile(file.string().c_str()), 1);
     COxlinDpData again;
-    ASSERT_EQ(again.ReadDataFromOxdFile(file.c_str()), 1);
+    ASSERT_EQ(again.ReadDataFromOxdFile(file.string().c_str()), 1);
     EXPECT_EQ(again.SubKeyCount, 2);
 }
 

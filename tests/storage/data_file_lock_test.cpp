@@ -2,18 +2,16 @@
 
 #include <functional>
 #include <gtest/gtest.h>
-#include <spawn.h>
+#include <memory>
 #include <string>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <vector>
 
 #include "storage/oxlin_dp_data.h"
 #include "storage/parameter_sets.h"
 #include "tests/support/child_process.h"
+#include "tests/support/program_process.h"
 #include "tests/support/scratch_files.h"
-
-extern char** environ;
 
 namespace {
 
@@ -22,26 +20,11 @@ using storage_test::ReadFile;
 using storage_test::ScratchDir;
 using storage_test::WriteFile;
 
-pid_t StartWriter(const fs::path& file, const std::string& prefix, int count,
-                  const fs::path& start) {
-    const std::string countText = std::to_string(count);
-    std::vector<std::string> args = {ZELK_DATA_FILE_WRITER, file.string(), prefix, countText,
-                                     start.string()};
-    std::vector<char*> argv;
-    for (std::string& arg : args)
-        argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    pid_t pid = -1;
-    if (posix_spawn(&pid, ZELK_DATA_FILE_WRITER, nullptr, nullptr, argv.data(), environ) != 0)
-        return -1;
-    return pid;
-}
-
-int ExitCodeOf(pid_t pid) {
-    int status = 0;
-    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status))
-        return -1;
-    return WEXITSTATUS(status);
+std::unique_ptr<zelk::test::ProgramProcess> StartWriter(const fs::path& file,
+                                                        const std::string& prefix, int count,
+                                                        const fs::path& start) {
+    return std::make_unique<zelk::test::ProgramProcess>(std::vector<std::string>{
+        ZELK_DATA_FILE_WRITER, file.string(), prefix, std::to_string(count), start.string()});
 }
 
 int CountSetsWithPrefix(const COxlinDpData& tree, char prefix) {
@@ -58,15 +41,15 @@ TEST(DataFileLock, TwoProcessesSavingAtOnceLoseNoSave) {
     const fs::path file = dir / "ZELK.Oxd";
     const fs::path start = dir / "start";
     constexpr int kSaves = 40;
-    const pid_t first = StartWriter(file, "A", kSaves, start);
-    const pid_t second = StartWriter(file, "B", kSaves, start);
-    ASSERT_GT(first, 0);
-    ASSERT_GT(second, 0);
+    const auto first = StartWriter(file, "A", kSaves, start);
+    const auto second = StartWriter(file, "B", kSaves, start);
+    ASSERT_GT(first->Id(), 0);
+    ASSERT_GT(second->Id(), 0);
     WriteFile(start, "");
-    EXPECT_EQ(ExitCodeOf(first), 0);
-    EXPECT_EQ(ExitCodeOf(second), 0);
+    EXPECT_EQ(first->Wait(), 0);
+    EXPECT_EQ(second->Wait(), 0);
     COxlinDpData tree;
-    ASSERT_EQ(tree.ReadDataFromOxdFile(file.c_str()), 1);
+    ASSERT_EQ(tree.ReadDataFromOxdFile(file.string().c_str()), 1);
     EXPECT_EQ(CountSetsWithPrefix(tree, 'A'), kSaves);
     EXPECT_EQ(CountSetsWithPrefix(tree, 'B'), kSaves);
 }
@@ -102,6 +85,7 @@ TEST(DataFileLock, ALockFileThatCannotBeMadeIsAFailure) {
     EXPECT_EQ(lock.Failure().Errno, ENOENT);
 }
 
+#if !defined(_WIN32)  // users, groups and file modes
 // Two users of one group share a folder (mode 2775): each saves into the data file there in turn.
 constexpr gid_t kSharedGroup = 47110;
 constexpr zelk::test::UserIds kFirstUser{47111, kSharedGroup};
@@ -190,6 +174,7 @@ INSTANTIATE_TEST_SUITE_P(Locks, SharedFolder, ::testing::ValuesIn(kSharedLocks),
                          [](const ::testing::TestParamInfo<SharedLockCase>& info) {
                              return std::string(info.param.Name);
                          });
+#endif
 
 TEST(DataFileLock, ALockFileThatIsAFolderIsNamedAsNoLockFile) {
     ScratchDir dir;

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include "platform/gbk_codec.h"
 #include "storage/data_file_lock.h"
@@ -126,12 +125,13 @@ TEST(DataFileRead, BytesLeftInAChildsSpanAreDamage) {
     ScratchDir dir;
     COxlinDpData tree;
     tree.SetSubValue("s\\a", 2, "1");
-    ASSERT_EQ(tree.WriteDataToOxdFile((dir / "ZELK.Oxd").c_str()), 1);
+    ASSERT_EQ(tree.WriteDataToOxdFile((dir / "ZELK.Oxd").string().c_str()), 1);
     // Header 23 bytes; the root: value length, count, the entry of "s" (1 + 1 + 4); then the
     // record of "s": its value length, and at 23 + 12 its child count, 1 becoming 0.
     FlipBit(dir / "ZELK.Oxd", 35, 0x01);
     COxlinDpData read;
-    ASSERT_EQ(read.ReadDataFromOxdFile((dir / "ZELK.Oxd").c_str()), 1) << "the tree takes it";
+    ASSERT_EQ(read.ReadDataFromOxdFile((dir / "ZELK.Oxd").string().c_str()), 1)
+        << "the tree takes it";
     EXPECT_EQ(zelk::ReadDataFile(dir / "ZELK.Oxd", read).What, ReadKind::LeftOver);
     EXPECT_EQ(read.SubKeyCount, 1);
 }
@@ -158,16 +158,18 @@ const CauseCase kCauses[] = {
      ReadKind::NotDataFile, "无法读取：它不是本程序的数据文件。"},
     {"ShorterThanTheHeader", [](const fs::path& f) { WriteFile(f, "Oxlin"); },
      ReadKind::NotDataFile, "无法读取：它不是本程序的数据文件。"},
-    {"Fifo", [](const fs::path& f) { ASSERT_EQ(mkfifo(f.c_str(), 0644), 0); },
-     ReadKind::NotDataFile, "无法读取：它不是本程序的数据文件。"},
     {"Folder", [](const fs::path& f) { fs::create_directory(f); }, ReadKind::Folder,
      "无法读取：这是一个文件夹，不是数据文件。"},
+#if !defined(_WIN32)  // FIFOs, and file modes that bind a reader
+    {"Fifo", [](const fs::path& f) { ASSERT_EQ(mkfifo(f.c_str(), 0644), 0); },
+     ReadKind::NotDataFile, "无法读取：它不是本程序的数据文件。"},
     {"NoPermission",
      [](const fs::path& f) {
          WriteOneSet(f);
          fs::permissions(f, fs::perms::owner_write);
      },
      ReadKind::NoPermission, "无法读取：没有读取它的权限。"},
+#endif
 };
 
 class RefusedDataFile : public ::testing::TestWithParam<CauseCase> {};
@@ -177,10 +179,13 @@ TEST_P(RefusedDataFile, IsNamedWithItsCauseAndHoldsNoSets) {
     const fs::path file = dir / "ZELK.Oxd";
     GetParam().Make(file);
     // As another user under root, which reads every file.
-    const std::optional<zelk::test::UserIds> user =
-        geteuid() == 0 ? std::optional(zelk::test::kNobody) : std::nullopt;
-    if (user)
+#if defined(_WIN32)
+    const zelk::test::ChildUser user = zelk::test::ChildUser::Same;
+#else
+    const zelk::test::ChildUser user = zelk::test::ChildUser::Unprivileged;
+    if (zelk::test::RunsAsRoot())
         fs::permissions(dir.Path, fs::perms::all);
+#endif
     const int result = zelk::test::RunInChild(
         [&] {
             COxlinDpData tree;
@@ -193,7 +198,7 @@ TEST_P(RefusedDataFile, IsNamedWithItsCauseAndHoldsNoSets) {
                 return 2;
             return tree.SubKeyCount == 0 ? 0 : 3;
         },
-        10, user);
+        user, 10);
     EXPECT_EQ(result, 0);
 }
 

@@ -129,6 +129,7 @@ INSTANTIATE_TEST_SUITE_P(EveryFile, FileFaults,
                                     std::get<1>(info.param).Name;
                          });
 
+#if !defined(_WIN32)  // Windows writes the rename itself through to the disk: no folder to flush
 // The rename of the folder is the last step; a flush of the folder that fails afterwards does
 // not undo a complete replacement.
 TEST(FileFaultsAfterTheRename, AFailingFolderFlushStillCountsAsWritten) {
@@ -139,6 +140,7 @@ TEST(FileFaultsAfterTheRename, AFailingFolderFlushStillCountsAsWritten) {
     EXPECT_TRUE(failing.Injected());
     EXPECT_EQ(ReadFile(dir / "r.txt"), "new");
 }
+#endif
 
 // The user sees a fixed message; the log keeps which file, which step and which error.
 TEST(FileWriteLog, NamesTheFileTheStepAndTheErrorCode) {

@@ -1,6 +1,9 @@
 #include "storage/host_path.h"
 
 #include <gtest/gtest.h>
+#if defined(_WIN32)
+#include <windows.h>
+#endif
 
 #include "tests/support/scratch_files.h"
 
@@ -8,6 +11,27 @@ namespace {
 
 using storage_test::ScopedEnv;
 
+#if defined(_WIN32)
+// The tests run in code page 936, as on a Chinese Windows (scripts/test sets LC_ALL for Wine).
+TEST(HostPath, WindowsPathsStayAndComeIntoTheProgramsUtf8) {
+    ASSERT_EQ(GetACP(), 936u) << "the Windows tests run with LC_ALL=zh_CN.UTF-8";
+    const struct {
+        const char* Suite;
+        const char* Host;
+    } cases[] = {
+        {"C:\\Olx30", "C:\\Olx30"},
+        {"C:\\Olx30\\ZELK.Oxd", "C:\\Olx30\\ZELK.Oxd"},
+        {"D:/Mixed\\Slashes", "D:/Mixed\\Slashes"},
+        {"\\\\server\\share\\ZELK.Oxd", "\\\\server\\share\\ZELK.Oxd"},
+        {"", ""},
+        // 设计 in GBK; 乗 (81 5C) ends in the byte of a backslash and is one character.
+        {"C:\\\xC9\xE8\xBC\xC6\\a", "C:\\设计\\a"},
+        {"C:\\\x81\\\\ZELK.Oxd", "C:\\乗\\ZELK.Oxd"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(zelk::HostPath(c.Suite), c.Host) << c.Suite;
+}
+#else
 TEST(HostPath, Mapping) {
     ScopedEnv dataHome("XDG_DATA_HOME", "/data/home");
     const struct {
@@ -54,5 +78,7 @@ TEST(HostPath, DataHome) {
     ScopedEnv dataHome("XDG_DATA_HOME", "relative/ignored");
     EXPECT_EQ(zelk::HostPath("C:\\Olx30"), "/home/designer/.local/share/oxlinix/drive_c/Olx30");
 }
+
+#endif
 
 }  // namespace

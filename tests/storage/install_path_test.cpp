@@ -1,6 +1,7 @@
 #include "storage/install_path.h"
 
 #include <cstring>
+#include <functional>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -12,6 +13,75 @@ using storage_test::ScopedEnv;
 using storage_test::ScratchDir;
 using storage_test::WriteFile;
 
+#if defined(_WIN32)
+// The machine's registry: HKEY_LOCAL_MACHINE\SOFTWARE\Quorvane\Oxlinix\OlxMain.
+struct RegistryCase {
+    const char* Name;
+    std::function<void(const storage_test::ScratchRegistry&)> Make;
+    const char* Value;
+    int32_t Result;
+    const char* Output;
+};
+
+const RegistryCase kRegistryCases[] = {
+    {"NoKey", [](const auto&) {}, "OlxUse", -1, "C:\\Olx30"},
+    {"NoValue", [](const auto& key) { key.Set("OlxSys", "D:\\Sys"); }, "OlxUse", -2, "C:\\Olx30"},
+    {"EightCharacters", [](const auto& key) { key.Set("OlxUse", "D:\\Olx31"); }, "OlxUse", 9,
+     "D:\\Olx31"},
+    // An empty directory would put every file at the root.
+    {"EmptyValue", [](const auto& key) { key.Set("OlxUse", ""); }, "OlxUse", -2, "C:\\Olx30"},
+    {"NamesInAnyCase", [](const auto& key) { key.Set("olxuse", "D:\\A"); }, "OlxUse", 5, "D:\\A"},
+    // The value's type plays no part.
+    {"ExpandableString", [](const auto& key) { key.Set("OlxSys", "D:\\E", REG_EXPAND_SZ); },
+     "OlxSys", 5, "D:\\E"},
+};
+
+class RegistryLookup : public ::testing::TestWithParam<RegistryCase> {};
+
+TEST_P(RegistryLookup, GivesTheValueOrTheDefault) {
+    const storage_test::ScratchRegistry key;
+    GetParam().Make(key);
+    char output[260];
+    std::memset(output, 'x', sizeof output);
+    EXPECT_EQ(ReadInstallPath("OlxMain", GetParam().Value, "C:\\Olx30", output), GetParam().Result);
+    EXPECT_STREQ(output, GetParam().Output);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RegistryLookup, ::testing::ValuesIn(kRegistryCases),
+                         [](const ::testing::TestParamInfo<RegistryCase>& info) {
+                             return std::string(info.param.Name);
+                         });
+
+// Nothing is kept between calls: a changed registry counts at the next lookup.
+TEST(InstallPathRegistry, ReadAnewEveryTime) {
+    const storage_test::ScratchRegistry key;
+    key.Set("OlxUse", "D:\\First");
+    EXPECT_EQ(zelk::SuiteDirectory("OlxUse"), "D:\\First");
+    key.Set("OlxUse", "D:\\Second");
+    EXPECT_EQ(zelk::SuiteDirectory("OlxUse"), "D:\\Second");
+    key.Remove();
+    EXPECT_EQ(zelk::SuiteDirectory("OlxUse"), "C:\\Olx30");
+}
+
+// Nothing is written beyond the buffer, whatever the value's length; a value that does not fit
+// is not cut into another directory's name.
+TEST(InstallPathRegistry, ValueLongerThanTheBuffer) {
+    const storage_test::ScratchRegistry key;
+    struct {
+        std::size_t Length;
+        int32_t Result;
+    } const cases[] = {{14, 15}, {15, 16}, {16, -2}, {5000, -2}};
+    for (const auto& c : cases) {
+        const std::string value(c.Length, 'v');
+        key.Set("OlxSys", value);
+        char buffer[64];
+        std::memset(buffer, '#', sizeof buffer);
+        EXPECT_EQ(ReadInstallPath("OlxMain", "OlxSys", "C:\\Olx30", buffer, 16), c.Result);
+        EXPECT_STREQ(buffer, c.Result > 0 ? value.c_str() : "C:\\Olx30") << c.Length;
+        EXPECT_EQ(std::string(buffer + 16, 48), std::string(48, '#')) << c.Length;
+    }
+}
+#else
 const std::string kSection = "[SOFTWARE\\Quorvane\\Oxlinix\\OlxMain]\n";
 
 class InstallPath : public ::testing::Test {
@@ -125,5 +195,7 @@ TEST(InstallPathFile, WhereTheRegistryIs) {
     WriteFile(dir / "home/.config/Quorvane/Oxlinix.ini", kSection);
     EXPECT_EQ(zelk::RegistryFilePath(), (dir / "home/.config/Quorvane/Oxlinix.ini").string());
 }
+
+#endif
 
 }  // namespace

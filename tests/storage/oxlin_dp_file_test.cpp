@@ -2,9 +2,12 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <string>
-#include <sys/resource.h>
 #include <vector>
+#if !defined(_WIN32)
+#include <sys/resource.h>
+#endif
 
+#include "platform/code_page.h"
 #include "storage/oxlin_dp_data.h"
 #include "tests/support/scratch_files.h"
 
@@ -73,7 +76,7 @@ void FillSample(COxlinDpData& root) {
 unsigned char ScrambleKey() {
     ScratchDir dir;
     COxlinDpData empty;
-    EXPECT_EQ(empty.WriteDataToOxdFile((dir / "key.Oxd").c_str()), 1);
+    EXPECT_EQ(empty.WriteDataToOxdFile((dir / "key.Oxd").string().c_str()), 1);
     return static_cast<unsigned char>(ReadFile(dir / "key.Oxd").at(0) ^ kSignature[0]);
 }
 
@@ -109,7 +112,7 @@ protected:
     int16_t ReadBytes(const std::string& bytes, COxlinDpData& tree) {
         FillExample(tree);
         WriteFile(Dir / "in.Oxd", bytes);
-        return tree.ReadDataFromOxdFile((Dir / "in.Oxd").c_str());
+        return tree.ReadDataFromOxdFile((Dir / "in.Oxd").string().c_str());
     }
 
     ScratchDir Dir;
@@ -168,7 +171,7 @@ TEST(OxlinDpRecord, ContradictoryMembersAreNotWritten) {
 TEST_F(OxlinDpFile, WorkedExampleFile) {
     COxlinDpData root;
     FillExample(root);
-    ASSERT_EQ(root.WriteDataToOxdFile((Dir / "ZELK.Oxd").c_str()), 1);
+    ASSERT_EQ(root.WriteDataToOxdFile((Dir / "ZELK.Oxd").string().c_str()), 1);
     const std::string file = ReadFile(Dir / "ZELK.Oxd");
     ASSERT_EQ(file.size(), 39u);
     const unsigned char key = ScrambleKey();
@@ -183,17 +186,17 @@ TEST_F(OxlinDpFile, WorkedExampleFile) {
     EXPECT_EQ(plain.substr(23), kExampleRecord);
 
     COxlinDpData empty;
-    ASSERT_EQ(empty.WriteDataToOxdFile((Dir / "empty.Oxd").c_str()), 1);
+    ASSERT_EQ(empty.WriteDataToOxdFile((Dir / "empty.Oxd").string().c_str()), 1);
     EXPECT_EQ(ReadFile(Dir / "empty.Oxd").size(), 27u);
 }
 
 TEST_F(OxlinDpFile, RoundTrip) {
     COxlinDpData sample;
     FillSample(sample);
-    ASSERT_EQ(sample.WriteDataToOxdFile((Dir / "ZELK.Oxd").c_str()), 1);
+    ASSERT_EQ(sample.WriteDataToOxdFile((Dir / "ZELK.Oxd").string().c_str()), 1);
     COxlinDpData read;
     FillExample(read);
-    ASSERT_EQ(read.ReadDataFromOxdFile((Dir / "ZELK.Oxd").c_str()), 1);
+    ASSERT_EQ(read.ReadDataFromOxdFile((Dir / "ZELK.Oxd").string().c_str()), 1);
     ExpectSameTree(read, sample);
     EXPECT_EQ(FileNamesIn(Dir.Path), std::vector<std::string>{"ZELK.Oxd"}) << "no temporary left";
 }
@@ -232,10 +235,10 @@ TEST_F(OxlinDpFile, ForeignOrIncompleteFilesAreRefused) {
     }
     COxlinDpData tree;
     FillExample(tree);
-    EXPECT_EQ(tree.ReadDataFromOxdFile((Dir / "missing.Oxd").c_str()), 0);
+    EXPECT_EQ(tree.ReadDataFromOxdFile((Dir / "missing.Oxd").string().c_str()), 0);
     ExpectEmpty(tree);
     FillExample(tree);
-    EXPECT_EQ(tree.ReadDataFromOxdFile(Dir.Path.c_str()), 0) << "a directory";
+    EXPECT_EQ(tree.ReadDataFromOxdFile(Dir.Path.string().c_str()), 0) << "a directory";
     ExpectEmpty(tree);
 }
 
@@ -393,6 +396,7 @@ TEST_F(OxlinDpFile, KeysThatNoLookupCouldFindAreRefused) {
     }
 }
 
+#if !defined(_WIN32)  // drive folders below the data home
 TEST_F(OxlinDpFile, SuitePathIsMappedToTheHost) {
     ScopedEnv dataHome("XDG_DATA_HOME", Dir.Path.string());
     fs::create_directories(Dir / "oxlinix/drive_c/Olx30");
@@ -404,13 +408,30 @@ TEST_F(OxlinDpFile, SuitePathIsMappedToTheHost) {
     EXPECT_EQ(read.ReadDataFromOxdFile("C:\\Olx30\\ZELK.Oxd"), 1);
     ExpectSameTree(read, example);
 }
+#endif
+
+#if defined(_WIN32)
+// The tree's file operations take the suite's names in the user's code page.
+TEST_F(OxlinDpFile, SuitePathInTheUsersCodePageNamesTheFile) {
+    fs::create_directories(Dir / "设计");
+    const std::string suitePath = zelk::Utf8ToCodePage((Dir / "设计").string() + "\\ZELK.Oxd");
+    ASSERT_NE(suitePath.find("\xC9\xE8\xBC\xC6"), std::string::npos) << "code page 936";
+    COxlinDpData example;
+    FillExample(example);
+    ASSERT_EQ(example.WriteDataToOxdFile(suitePath.c_str()), 1);
+    EXPECT_EQ(ReadFile(Dir / "设计" / "ZELK.Oxd").size(), 39u);
+    COxlinDpData read;
+    EXPECT_EQ(read.ReadDataFromOxdFile(suitePath.c_str()), 1);
+    ExpectSameTree(read, example);
+}
+#endif
 
 // The temporary file beside the target must itself have a name the file system can hold.
 TEST_F(OxlinDpFile, FilesWithLongNamesAreReplaced) {
     for (const std::string& name :
          {std::string(244, 'n'), std::string(245, 'n'), std::string(255, 'n'),
           std::string(252, 'n') + "设", std::string(251, 'n') + ".Oxd"}) {
-        const std::string target = (Dir / name).string();
+        const std::string target = zelk::Utf8ToCodePage((Dir / name).string());
         COxlinDpData example;
         FillExample(example);
         ASSERT_EQ(example.WriteDataToOxdFile(target.c_str()), 1) << name.size() << " bytes, new";
@@ -420,10 +441,11 @@ TEST_F(OxlinDpFile, FilesWithLongNamesAreReplaced) {
         ASSERT_EQ(read.ReadDataFromOxdFile(target.c_str()), 1);
         ExpectSameTree(read, example);
         EXPECT_EQ(FileNamesIn(Dir.Path), std::vector<std::string>{name}) << "no temporary left";
-        fs::remove(target);
+        fs::remove(Dir / name);
     }
 }
 
+#if !defined(_WIN32)  // file modes and symbolic links
 TEST_F(OxlinDpFile, ReplacingKeepsModeAndLinks) {
     COxlinDpData example;
     FillExample(example);
@@ -431,12 +453,13 @@ TEST_F(OxlinDpFile, ReplacingKeepsModeAndLinks) {
     WriteFile(real, "old");
     fs::permissions(real, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     fs::create_symlink(real, Dir / "link.Oxd");
-    ASSERT_EQ(example.WriteDataToOxdFile((Dir / "link.Oxd").c_str()), 1);
+    ASSERT_EQ(example.WriteDataToOxdFile((Dir / "link.Oxd").string().c_str()), 1);
     EXPECT_TRUE(fs::is_symlink(Dir / "link.Oxd"));
     EXPECT_EQ(ReadFile(real).size(), 39u);
     EXPECT_EQ(fs::status(real).permissions(),
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
 }
+#endif
 
 // A write that cannot be completed leaves the previous file byte for byte and no temporary.
 class OxlinDpFailedWrite : public OxlinDpFile {
@@ -460,6 +483,7 @@ protected:
     COxlinDpData Bigger;
 };
 
+#if !defined(_WIN32)  // file-size limits of a process
 // The file system is full as far as this process is concerned: a file-size limit makes every
 // write beyond 100 bytes fail, also for root.
 TEST_F(OxlinDpFailedWrite, FullFileSystem) {
@@ -476,18 +500,19 @@ TEST_F(OxlinDpFailedWrite, FullFileSystem) {
     ExpectOldFileWhole();
     EXPECT_EQ(Bigger.WriteDataToOxdFile(Target().c_str()), 1) << "the limit was the only obstacle";
 }
+#endif
 
 TEST_F(OxlinDpFailedWrite, TargetCannotBeReplaced) {
     fs::create_directory(Dir / "ZELK.Oxd.dir");
-    EXPECT_EQ(Bigger.WriteDataToOxdFile((Dir / "ZELK.Oxd.dir").c_str()), 0);
+    EXPECT_EQ(Bigger.WriteDataToOxdFile((Dir / "ZELK.Oxd.dir").string().c_str()), 0);
     EXPECT_TRUE(fs::is_directory(Dir / "ZELK.Oxd.dir"));
     fs::remove(Dir / "ZELK.Oxd.dir");
     ExpectOldFileWhole();
 }
 
 TEST_F(OxlinDpFailedWrite, FileCannotBeCreated) {
-    EXPECT_EQ(Bigger.WriteDataToOxdFile((Dir / "missing/ZELK.Oxd").c_str()), 0);
-    EXPECT_EQ(Bigger.WriteDataToOxdFile((Dir / "ZELK.Oxd/inside.Oxd").c_str()), 0);
+    EXPECT_EQ(Bigger.WriteDataToOxdFile((Dir / "missing/ZELK.Oxd").string().c_str()), 0);
+    EXPECT_EQ(Bigger.WriteDataToOxdFile((Dir / "ZELK.Oxd/inside.Oxd").string().c_str()), 0);
     EXPECT_EQ(Bigger.WriteDataToOxdFile(nullptr), 0);
     ExpectOldFileWhole();
 }

@@ -6,12 +6,15 @@
 #include <cstring>
 #include <gtest/gtest.h>
 #include <string>
+#if !defined(_WIN32)
 #include <unistd.h>
+#endif
 #include <vector>
 
 #include "platform/gbk_codec.h"
 #include "platform/number_text.h"
 #include "storage/oxlin_dp_data.h"
+#include "tests/support/decimal_comma_locale.h"
 #include "tests/support/scratch_files.h"
 
 namespace {
@@ -133,7 +136,7 @@ TEST(ParameterSetSchema, NumbersAreStoredWithTwoDecimalsAndTheirZeroByte) {
 
 TEST(ParameterSetSchema, NumberTextsDoNotFollowTheLocale) {
     const std::string previous = std::setlocale(LC_ALL, nullptr);
-    if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr)
+    if (std::setlocale(LC_ALL, zelk::test::kDecimalCommaLocale) == nullptr)
         GTEST_SKIP() << "no decimal-comma locale";
     LoadCalculation calc;
     Fill(calc, 1);
@@ -408,6 +411,7 @@ TEST_F(ParameterFile, ADirectoryInItsPlaceIsRefused) {
     EXPECT_EQ(zelk::ReadParameterFile(Path("ZELK.Oxd"), tree).What, Kind::ReadFile);
 }
 
+#if !defined(_WIN32)  // file modes that bind the user
 TEST_F(ParameterFile, AnUnreadableFileIsRefused) {
     if (geteuid() == 0)
         GTEST_SKIP() << "root reads every file";
@@ -422,6 +426,7 @@ TEST_F(ParameterFile, AnUnreadableFileIsRefused) {
     EXPECT_EQ(fault.What, Kind::ReadFile);
     EXPECT_NE(fault.Errno, 0);
 }
+#endif
 
 TEST_F(ParameterFile, AFailedWriteIsAFaultAndLeavesTheOldFile) {
     LoadCalculation calc;
@@ -494,6 +499,7 @@ TEST_F(ParameterFile, AnUpdateLeavesARefusedFileAndReportsAFailedOne) {
     EXPECT_NE(missing.Errno, 0);
 }
 
+#if !defined(_WIN32)  // file modes that bind the user
 TEST_F(ParameterFile, AnUpdateInAReadOnlyFolderFails) {
     if (geteuid() == 0)
         GTEST_SKIP() << "root writes into every folder";
@@ -509,6 +515,7 @@ TEST_F(ParameterFile, AnUpdateInAReadOnlyFolderFails) {
     EXPECT_EQ(fault.What, Kind::WriteFile);
     EXPECT_EQ(ReadFile(Dir / "ZELK.Oxd"), before);
 }
+#endif
 
 TEST_F(ParameterFile, WrittenAndReadBack) {
     LoadCalculation calc;

@@ -6,7 +6,11 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <sys/stat.h>
+#if defined(_WIN32)
+#include <io.h>
+#else
 #include <unistd.h>
+#endif
 
 #include "storage/data_file_lock.h"
 #include "storage/durable_file.h"
@@ -38,8 +42,10 @@ const PlaceCase kPlaces[] = {
     {"RegularFile", [](const fs::path& p) { WriteFile(p, "bytes"); }, Kind::None, 0},
     {"Nothing", [](const fs::path&) {}, Kind::Missing, ENOENT},
     {"Folder", [](const fs::path& p) { fs::create_directory(p); }, Kind::Folder, EISDIR},
+#if !defined(_WIN32)
     {"Fifo", [](const fs::path& p) { ASSERT_EQ(mkfifo(p.c_str(), 0644), 0); }, Kind::NotRegular,
      EINVAL},
+#endif
 };
 
 class RegularFilePlace : public ::testing::TestWithParam<PlaceCase> {};
@@ -58,9 +64,13 @@ TEST_P(RegularFilePlace, IsReadOnlyWhenItIsARegularFileAndNothingBlocks) {
             const zelk::RegularFileOpen opened = zelk::OpenRegularFile(path, O_RDWR);
             if (opened.Fault.What != GetParam().Expected || (opened.Fd >= 0) != !opened.Fault)
                 return 3;
+#if !defined(_WIN32)
             // Handed out blocking, as any descriptor that open(2) gives without O_NONBLOCK.
             if (opened.Fd >= 0 && (fcntl(opened.Fd, F_GETFL) & O_NONBLOCK) != 0)
                 return 4;
+#endif
+            if (opened.Fd >= 0)
+                close(opened.Fd);
             return 0;
         },
         kPatience);
@@ -79,6 +89,7 @@ TEST(RegularFile, ALongerFileThanTheReaderTakesIsRefused) {
     EXPECT_EQ(zelk::ReadRegularFile(dir / "f", 5).Text(), "12345");
 }
 
+#if !defined(_WIN32)  // FIFOs
 // Each of the program's uses of a file that a FIFO can stand in for: it returns at once with a
 // failure, and the FIFO is left as it is.
 struct FifoUse {
@@ -116,7 +127,7 @@ const FifoUse kFifoUses[] = {
      [](const fs::path& file) {
          COxlinDpData tree;
          tree.SetSubValue("车间", 2, "1");
-         return tree.WriteDataToOxdFile(file.c_str()) == 0;
+         return tree.WriteDataToOxdFile(file.string().c_str()) == 0;
      }},
     {"DurableWriterReplacesItsTarget", "ZELK.Oxd",
      [](const fs::path& file) {
@@ -143,5 +154,6 @@ INSTANTIATE_TEST_SUITE_P(Uses, FifoInPlace, ::testing::ValuesIn(kFifoUses),
                          [](const ::testing::TestParamInfo<FifoUse>& info) {
                              return std::string(info.param.Name);
                          });
+#endif
 
 }  // namespace

@@ -1,14 +1,19 @@
 #include <chrono>
-#include <csignal>
 #include <functional>
 #include <gtest/gtest.h>
 #include <string>
+#include <vector>
+#if defined(_WIN32)
+#include <process.h>
+#else
+#include <csignal>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <vector>
+#endif
 
 #include "storage/durable_file.h"
+#include "tests/support/program_process.h"
 #include "tests/support/scratch_files.h"
 
 namespace {
@@ -18,6 +23,38 @@ using storage_test::ReadFile;
 using storage_test::ScratchDir;
 using storage_test::WriteFile;
 
+#if defined(_WIN32)
+// The id of a process that has ended: the data file's writer, which ends at once without its
+// arguments.
+long EndedProcess() {
+    zelk::test::ProgramProcess writer({ZELK_DATA_FILE_WRITER});
+    writer.Wait();
+    return writer.Id();
+}
+
+// A process that runs until the end of the test, started now: the writer waiting for a start file
+// that never comes.
+class RunningProcess {
+public:
+    RunningProcess()
+        : process_({ZELK_DATA_FILE_WRITER, "ZELK.Oxd", "A", "1",
+                    (fs::temp_directory_path() / "zelk-no-start" / "start").string()}) {}
+    long Pid() const { return process_.Id(); }
+
+private:
+    zelk::test::ProgramProcess process_;
+};
+
+long ThisProcess() {
+    return _getpid();
+}
+
+// A process that was started before the file it names was made.
+long EarlierProcess() {
+    static RunningProcess earlier;
+    return earlier.Pid();
+}
+#else
 // The id of a process that has ended.
 pid_t EndedProcess() {
     const pid_t child = fork();
@@ -45,6 +82,16 @@ public:
 private:
     pid_t pid_;
 };
+
+long ThisProcess() {
+    return getpid();
+}
+
+// A process that was started before the file it names was made.
+long EarlierProcess() {
+    return getppid();
+}
+#endif
 
 std::string TemporaryName(long pid, int attempt) {
     return "ZELK.Oxd.tmp" + std::to_string(pid) + "-" + std::to_string(attempt);
@@ -89,14 +136,14 @@ const BesideCase kBeside[] = {
      true},
     {"TemporaryOfThisProcess",
      [](const fs::path& dir) {
-         const std::string name = TemporaryName(getpid(), 3);
+         const std::string name = TemporaryName(ThisProcess(), 3);
          WriteFile(dir / name, "being written");
          return name;
      },
      false},
     {"TemporaryOfAProcessThatRanBeforeItWasMade",
      [](const fs::path& dir) {
-         const std::string name = TemporaryName(getppid(), 0);
+         const std::string name = TemporaryName(EarlierProcess(), 0);
          WriteFile(dir / name, "being written");
          return name;
      },
@@ -136,6 +183,7 @@ const BesideCase kBeside[] = {
          return name;
      },
      false},
+#if !defined(_WIN32)  // symbolic links, which MinGW cannot make
     {"LinkOfTheName",
      [](const fs::path& dir) {
          const std::string name = TemporaryName(EndedProcess(), 0);
@@ -144,6 +192,7 @@ const BesideCase kBeside[] = {
          return name;
      },
      false},
+#endif
 };
 
 class BesideTheDataFile : public ::testing::TestWithParam<BesideCase> {};

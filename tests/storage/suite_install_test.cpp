@@ -41,6 +41,7 @@ TEST(SuiteInstall, MissingDirectoryIsInstalled) {
                                         "Olx30/Zaruza/Xyglsj.dat"}));
 }
 
+#if !defined(_WIN32)  // drive folders below the data home
 TEST(SuiteInstall, SuitePathWithParents) {
     ScratchDir dir;
     ScopedEnv dataHome("XDG_DATA_HOME", dir.Path.string());
@@ -48,6 +49,7 @@ TEST(SuiteInstall, SuitePathWithParents) {
     EXPECT_EQ(ReadFile(dir / "oxlinix/drive_c/Olx30/Image/Rljs.RTF"), kSuite[1].Bytes);
     EXPECT_EQ(InstallSuiteIfMissing("C:\\Olx30", kSuite), SuiteInstall::Present);
 }
+#endif
 
 TEST(SuiteInstall, NoFilesGiveAnEmptyDirectory) {
     ScratchDir dir;

@@ -4,19 +4,38 @@
 // instead of a hang.
 #pragma once
 
-#include <csignal>
 #include <functional>
-#include <grp.h>
 #include <optional>
+#if !defined(_WIN32)
+#include <csignal>
+#include <grp.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 namespace zelk::test {
 
 inline constexpr int kCouldNotChangeUser = 125;  // the child could not take the ids asked for
 inline constexpr int kChildDidNotEnd = 126;      // the child was ended by its time limit
+
+enum class ChildUser { Same, Unprivileged };
+
+#if defined(_WIN32)
+// Windows has no FIFO or device under a file's name that could keep a body waiting, and file
+// modes bind no user there: the body runs in this process, as this user.
+inline int RunInChild(const std::function<int()>& body, ChildUser user = ChildUser::Same,
+                      unsigned = 0) {
+    return user == ChildUser::Same ? body() : kCouldNotChangeUser;
+}
+inline int RunInChild(const std::function<int()>& body, unsigned seconds) {
+    return RunInChild(body, ChildUser::Same, seconds);
+}
+#else
+inline bool RunsAsRoot() {
+    return geteuid() == 0;
+}
 
 // A user to run as: uid, and gid as its one and only group.
 struct UserIds {
@@ -51,8 +70,6 @@ inline int RunInChild(const std::function<int()>& body, unsigned seconds,
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-enum class ChildUser { Same, Unprivileged };
-
 // As above; ChildUser::Unprivileged runs the body as nobody under root and as this process's user
 // otherwise, where file modes bind already.
 inline int RunInChild(const std::function<int()>& body, ChildUser user = ChildUser::Same,
@@ -60,5 +77,7 @@ inline int RunInChild(const std::function<int()>& body, ChildUser user = ChildUs
     const bool asNobody = user == ChildUser::Unprivileged && geteuid() == 0;
     return RunInChild(body, seconds, asNobody ? std::optional(kNobody) : std::nullopt);
 }
+
+#endif
 
 }  // namespace zelk::test

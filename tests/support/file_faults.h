@@ -20,13 +20,19 @@ struct FileFault {
     std::size_t WriteChunk = 0;  // > 0: writes take at most this many bytes each
 };
 
+#if defined(EDQUOT)
+inline constexpr int kOverQuota = EDQUOT;
+#else
+inline constexpr int kOverQuota = ENOSPC;  // Windows has no error code of its own for a quota
+#endif
+
 inline const FileFault kFileFaults[] = {
     {"OpenOnAFullDisk", FileStep::Open, 1, ENOSPC},
     {"OpenOnAReadOnlyFileSystem", FileStep::Open, 1, EROFS},
     {"WriteOnAFullDisk", FileStep::Write, 1, ENOSPC},
     {"WriteFailingMidway", FileStep::Write, 3, EIO, 7},
     {"FsyncFailing", FileStep::Sync, 1, EIO},
-    {"CloseOverQuota", FileStep::Close, 1, EDQUOT},
+    {"CloseOverQuota", FileStep::Close, 1, kOverQuota},
     {"RenameAcrossDevices", FileStep::Rename, 1, EXDEV},
     {"RenameRefused", FileStep::Rename, 1, EACCES},
 };
