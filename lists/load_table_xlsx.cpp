@@ -1,7 +1,6 @@
 #include "lists/load_table_xlsx.h"
 
 #include <cerrno>
-#include <cmath>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -529,17 +528,6 @@ ListFault Unwritable(const fs::path& path, int error, FileStep step = FileStep::
 }
 
 }  // namespace
-
-TablePaper LoadTablePaper(const std::vector<double>& widths) {
-    // A column of w characters is w × 7 + 5 pixels at 96 per inch in the default font.
-    double pixels = 0;
-    for (double width : widths)
-        pixels += std::floor(width * 7 + 5);
-    const double millimetres = pixels * 25.4 / 96;
-    // A4 across, less the default margins of 0.7 inch on either side.
-    constexpr double kA4PrintedWidth = 297 - 2 * 0.7 * 25.4;
-    return millimetres > kA4PrintedWidth ? TablePaper::A3 : TablePaper::A4;
-}
 
 namespace {
 
