@@ -268,13 +268,15 @@ constexpr const char* kBoardList =
 
 TEST_F(CalcRun, AListOfBoardsPrintsEachBoardThenTheMainBoardWithCompensationAndTransformer) {
     WriteFile(dir_ / "a.csv", kBoardList);
-    ASSERT_EQ(
-        Run({"calc",          Path("a.csv"), "--kp",        "0.9",      "--kq",         "0.95",
-             "--kp",          "AP1=0.95",    "--kq",        "AP1=0.97", "--cos-target", "0.92",
-             "--transformer", "--txt",       Path("r.txt"), "--xlsx",   Path("t.xlsx"), "--csv",
-             Path("l.csv"),   "--pdf",       Path("p.pdf")}),
-        zelk::kExitOk)
-        << err_.str();
+    std::vector<std::string> args = {"calc",          Path("a.csv"), "--kp",         "0.9",
+                                     "--kq",          "0.95",        "--kp",         "AP1=0.95",
+                                     "--kq",          "AP1=0.97",    "--cos-target", "0.92",
+                                     "--transformer", "--txt",       Path("r.txt"),  "--csv",
+                                     Path("l.csv"),   "--pdf",       Path("p.pdf")};
+#if !defined(_WIN32)  // no XLSX writer in the Windows build
+    args.insert(args.end(), {"--xlsx", Path("t.xlsx")});
+#endif
+    ASSERT_EQ(Run(args), zelk::kExitOk) << err_.str();
     EXPECT_EQ(err_.str(), "");
     const std::string out = out_.str();
     // Each board's figures come in order: AP1 (the book's 13.1 kW, 18.5 kvar, 34.5 A), AP2, the
@@ -293,7 +295,9 @@ TEST_F(CalcRun, AListOfBoardsPrintsEachBoardThenTheMainBoardWithCompensationAndT
     EXPECT_NE(ReadFile(dir_ / "r.txt").find("\xb8\xba\xba\xc9\xbc\xc6\xcb\xe3\xca\xe9"),
               std::string::npos)
         << "the text report is the schedule's (负荷计算书 in GBK)";
+#if !defined(_WIN32)
     EXPECT_EQ(ReadFile(dir_ / "t.xlsx").substr(0, 2), "PK");
+#endif
     // The list's rows in its order, with their names.
     const zelk::EquipmentList back = zelk::ReadEquipmentList(dir_ / "l.csv");
     ASSERT_FALSE(back.Fault) << back.Fault.Message;
