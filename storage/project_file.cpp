@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <set>
 
+#include "platform/code_page.h"
 #include "storage/board_sets.h"
 #include "storage/data_file_read.h"
 #include "storage/oxlin_dp_data.h"
@@ -74,8 +75,9 @@ ParameterSetFault WriteProjectFile(const std::filesystem::path& file, const Load
         stored.Message += "工程文件没有写出。";
         return stored;
     }
+    // The tree's file operations take the name the suite's way, in the user's code page.
     errno = 0;
-    if (tree.WriteDataToOxdFile(file.c_str()) == 1)
+    if (tree.WriteDataToOxdFile(Utf8ToCodePage(file.string()).c_str()) == 1)
         return {};
     const int error = errno != 0 ? errno : EIO;
     return {Kind::WriteFile, FileStep::Write, error,
