@@ -130,6 +130,8 @@ QVariant GroupTableModel::data(const QModelIndex& index, int role) const {
         case Qt::AccessibleDescriptionRole:
             if (refused != refused_.cend())
                 return refused->Message;
+            if (const std::string& source = calc_.Groups[row]->Source; !source.empty())
+                return QStringLiteral("负荷取自配电箱“%1”").arg(QString::fromStdString(source));
             return {};
         case Qt::ForegroundRole:
             if (refused != refused_.cend())
@@ -138,7 +140,7 @@ QVariant GroupTableModel::data(const QModelIndex& index, int role) const {
         case Qt::BackgroundRole:
             if (refused != refused_.cend())
                 return QBrush(QColor(0xFF, 0xE8, 0xE8));
-            if (!IsInputColumn(column))
+            if (!(flags(index) & Qt::ItemIsEditable))
                 return QBrush(QColor(0xF2, 0xF2, 0xF2));
             return {};
         case Qt::TextAlignmentRole:
@@ -162,7 +164,10 @@ Qt::ItemFlags GroupTableModel::flags(const QModelIndex& index) const {
     if (!index.isValid())
         return Qt::NoItemFlags;
     Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-    if (IsInputColumn(ColumnAt(index.column())))
+    const GroupColumn column = ColumnAt(index.column());
+    // A group that takes a sub-board's load shows that board's totals: only its name is typed.
+    const bool fed = !calc_.Groups.at(index.row())->Source.empty();
+    if (IsInputColumn(column) && (!fed || column == GroupColumn::Name))
         flags |= Qt::ItemIsEditable;
     return flags;
 }
@@ -368,6 +373,14 @@ void GroupTableModel::Reload() {
     }
     if (rows_ > 0)
         emit dataChanged(index(0, 0), index(rows_ - 1, kGroupColumnCount - 1));
+}
+
+void GroupTableModel::Reset() {
+    beginResetModel();
+    rows_ = static_cast<int>(calc_.Groups.size());
+    refused_.clear();
+    endResetModel();
+    undo_->clear();
 }
 
 void GroupTableModel::RecalculateAll() {

@@ -66,6 +66,9 @@ public:
     // The calculation was changed elsewhere (the main dialog): shows it again. A changed number
     // of groups ends the undo history, whose steps name rows that may be gone.
     void Reload();
+    // The calculation holds other groups altogether (another board's): shown anew, without the
+    // refused texts and the undo history of the groups before.
+    void Reset();
     // Calculates every group, as the table shows them from now on (results as the user types).
     void RecalculateAll();
 

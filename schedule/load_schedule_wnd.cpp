@@ -14,6 +14,7 @@
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTableView>
+#include <QTreeWidget>
 #include <QUndoStack>
 #include <QVBoxLayout>
 
@@ -87,13 +88,16 @@ CLoadScheduleWnd::CLoadScheduleWnd(LoadCalcForm& form, QWidget* parent)
       table_(new CGroupTableView()),
       totals_(new QTableView()),
       panel_(new CBoardPanel()),
-      commands_(new CommandActions(this)) {
+      commands_(new CommandActions(this)),
+      tree_(new QTreeWidget()),
+      shown_(kMainBoardName) {
     // "[*]" shows a change since the calculation was last saved or read from here.
     setWindowTitle(QStringLiteral("负荷计算表[*]"));
     setAccessibleName(QStringLiteral("负荷计算表"));
     BuildLayout();
     commands_->BuildMenuBar(menuBar(), IDR_LOAD_SCHEDULE, IDR_LOAD_SCHEDULE);
     ConnectCommands();
+    ConnectBoardCommands();
     model_->RecalculateAll();
     totalsModel_->Refresh();
     dialog_.ShowCurrentGroup();
@@ -163,22 +167,30 @@ void CLoadScheduleWnd::BuildLayout() {
     layout->setSpacing(0);
     layout->addWidget(table_, 1);
     layout->addLayout(totalsRow);
+    tree_->setObjectName(ControlName(wnd129::kBoardTree));
+    tree_->setAccessibleName(QStringLiteral("配电箱"));
+    tree_->setHeaderLabel(QStringLiteral("配电箱"));
+    const int treeWidth = digit * 24;
+    tree_->setMinimumWidth(digit * 12);
     auto* splitter = new QSplitter(Qt::Horizontal, this);
+    splitter->addWidget(tree_);
     splitter->addWidget(tables);
     splitter->addWidget(panel_);
-    splitter->setStretchFactor(0, 1);
+    splitter->setStretchFactor(1, 1);
     splitter->setChildrenCollapsible(false);
     setCentralWidget(splitter);
     const int scrollBar = table_->verticalScrollBar()->sizeHint().width();
     const int panelWidth = panel_->sizeHint().width();
-    QSize size(tableWidth + scrollBar + 2 * table_->frameWidth() + 8 + splitter->handleWidth() +
-                   panelWidth,
+    QSize size(treeWidth + tableWidth + scrollBar + 2 * table_->frameWidth() + 8 +
+                   2 * splitter->handleWidth() + panelWidth,
                rowHeight * 30);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         size = size.boundedTo(screen->availableSize() * 9 / 10);
     resize(size);
     // The panel keeps its width; the table takes what is left and scrolls sideways.
-    splitter->setSizes({size.width() - panelWidth - splitter->handleWidth(), panelWidth});
+    splitter->setSizes({treeWidth,
+                        size.width() - treeWidth - panelWidth - 2 * splitter->handleWidth(),
+                        panelWidth});
 }
 
 // The label of a totals row reaches over the columns that show none of its figures.
@@ -204,7 +216,7 @@ void CLoadScheduleWnd::CalculateBoard() {
         totalsModel_->SetBoardResults(nullptr);
     } else {
         LoadSchedule schedule;
-        schedule.Boards.push_back(BoardOfCalculation(dialog_.Calculation(), kMainBoardName));
+        schedule.Boards.push_back(BoardOfCalculation(dialog_.Calculation(), shown_));
         Board& board = schedule.Boards.front();
         std::string problem = panel_->ReadSettings(board);
         ScheduleResults results;
@@ -289,6 +301,7 @@ void CLoadScheduleWnd::ShowStatus(const QString& text) {
 // The table changed the groups: the totals follow, and the dialog shows its group again.
 void CLoadScheduleWnd::OnGroupsChanged() {
     SetChanged(true);
+    FeedGroups();
     totalsModel_->Refresh();
     if (panel_->HasSettings())
         CalculateBoard();
@@ -303,6 +316,7 @@ void CLoadScheduleWnd::OnCalculationChanged() {
         SetChanged(true);
     seen_ = now;
     model_->RecalculateAll();
+    FeedGroups();
     totalsModel_->Refresh();
     if (panel_->HasSettings())
         CalculateBoard();

@@ -9,8 +9,12 @@
 
 #include <QMainWindow>
 
+#include "calc/load_schedule.h"
+
 class LoadCalcForm;
 class QTableView;
+class QTreeWidget;
+class QTreeWidgetItem;
 
 namespace zelk {
 
@@ -33,6 +37,14 @@ public:
     GroupTableModel* Model() const { return model_; }
     CommandActions& Commands() const { return *commands_; }
     CBoardPanel* BoardPanel() const { return panel_; }
+    QTreeWidget* BoardTree() const { return tree_; }
+
+    // The boards, the one shown as the main dialog holds it now.
+    const LoadSchedule& Boards();
+    // The board whose groups the main dialog and the table show.
+    const std::string& ShownBoard() const { return shown_; }
+    // The main dialog and the table show the groups of that board (false for no such board).
+    bool ShowBoard(const std::string& name);
 
     // The commands of the menus and keys, also for the tests.
     void Undo();
@@ -48,6 +60,12 @@ public:
     void MoveRows(int by);
     void ChooseFactors();
     void ConvertCapacity();
+    // The board commands on the board shown. A name that cannot be a board's, a refused move and
+    // the main board's removal are told in a message box; false then, and nothing changes.
+    bool AddBoard(const QString& name);
+    bool RenameBoard(const QString& name);
+    bool DeleteBoard();  // asks first
+    bool MoveBoard(const QString& above);
 
 private:
     void BuildLayout();
@@ -56,6 +74,16 @@ private:
     // The main board's figures with the panel's settings, in the panel and the totals rows.
     void CalculateBoard();
     void ConnectCommands();
+    void ConnectBoardCommands();
+    // The shown board's groups from the main dialog into boards_, and back.
+    void ParkShownBoard();
+    void LoadBoard(const std::string& name);
+    // Groups that take a sub-board's load get its totals, as the schedule calculates them.
+    void FeedGroups();
+    void FillTree();
+    void AddTreeItems(QTreeWidgetItem* item, std::vector<std::string>& placed);
+    void OnTreeItemChosen(QTreeWidgetItem* item);
+    void ShowProblem(const std::string& message);
     void OnGroupsChanged();
     void OnCalculationChanged();
     void ShowStatus(const QString& text);
@@ -88,7 +116,10 @@ private:
     QTableView* totals_;
     CBoardPanel* panel_;
     CommandActions* commands_;
+    QTreeWidget* tree_;
     SeenInputs seen_{};
+    LoadSchedule boards_;
+    std::string shown_;
 };
 
 }  // namespace zelk

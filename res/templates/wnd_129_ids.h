@@ -9,6 +9,7 @@ enum Id : int {
     kGroupTable = 1201,   // the groups of the calculation, one row each
     kTotalsTable = 1202,  // the subtotal rows below it
     kCellMessage = 1203,  // why the current cell's text was refused, beside the cell
+    kBoardTree = 1204,    // the boards, the main board at the root
     // The main board's panel: its factors, compensation and transformer, and their results.
     kBoardPanel = 1210,
     kKpEdit = 1211,

@@ -3,6 +3,7 @@
 // what the table changed, and the table what the dialog changed.
 #include "schedule/load_schedule_wnd.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -18,6 +19,7 @@
 #include <QStatusBar>
 #include <QTableWidget>
 #include <QTest>
+#include <QTreeWidget>
 #include <QUndoStack>
 
 #include "calc/load_calc_dlg.h"
@@ -25,6 +27,7 @@
 #include "output/main_frame.h"
 #include "output/schedule_figures.h"
 #include "platform/command_actions.h"
+#include "platform/message_box.h"
 #include "platform/number_text.h"
 #include "res/resource_ids.h"
 #include "res/strings.h"
@@ -432,3 +435,158 @@ TEST_F(LoadScheduleWindow, MenusHaveMnemonicsAndControlsNames) {
 }
 
 }  // namespace
+
+// The board tree beside the table: boards added, chosen, renamed, deleted and moved as a user
+// does it, and the groups that take a sub-board's load showing its totals as the schedule
+// calculates them.
+class LoadScheduleBoards : public LoadScheduleWindow {
+protected:
+    void SetUp() override {
+        LoadScheduleWindow::SetUp();
+        SetUpGroups({EquipmentGroup(100, 0.8, 0.8, 0, 0, 0, 0, 0)});
+        wnd_ = Open();
+        ASSERT_NE(wnd_, nullptr);
+    }
+    void TearDown() override {
+        zelk::StopAnsweringMessages();
+        LoadScheduleWindow::TearDown();
+    }
+    QTreeWidgetItem* Item(const char* name) {
+        const auto items = wnd_->BoardTree()->findItems(QString::fromUtf8(name),
+                                                        Qt::MatchExactly | Qt::MatchRecursive);
+        return items.size() == 1 ? items.front() : nullptr;
+    }
+    // A click on the board's name in the tree.
+    void Choose(const char* name) {
+        QTreeWidgetItem* item = Item(name);
+        ASSERT_NE(item, nullptr) << name;
+        QTreeWidget* tree = wnd_->BoardTree();
+        tree->scrollToItem(item);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {},
+                          tree->visualItemRect(item).center());
+        ASSERT_EQ(wnd_->ShownBoard(), name);
+    }
+    std::string Above(const char* name) {
+        QTreeWidgetItem* item = Item(name);
+        return item && item->parent() ? item->parent()->text(0).toStdString() : std::string();
+    }
+    // What a box said, answered with `answer`, after `act`.
+    QString Answered(int answer, const std::function<void()>& act) {
+        zelk::SetNextMessageAnswers({answer});
+        act();
+        const auto answered = zelk::AnsweredMessages();
+        zelk::StopAnsweringMessages();
+        return answered.isEmpty() ? QString() : answered.back().Text;
+    }
+    int Row(const char* name) {
+        for (int r = 0; r < Model()->rowCount(); ++r) {
+            if (Cell(r, GroupColumn::Name) == QString::fromUtf8(name))
+                return r;
+        }
+        return -1;
+    }
+};
+
+TEST_F(LoadScheduleBoards, AFedRowShowsItsSubBoardsTotalsAsTheScheduleCalculatesThem) {
+    ASSERT_TRUE(wnd_->AddBoard(QStringLiteral("照明箱")));
+    EXPECT_EQ(Above("照明箱"), zelk::kMainBoardName) << "added under the board shown";
+    EXPECT_EQ(wnd_->ShownBoard(), zelk::kMainBoardName);
+    ASSERT_EQ(Model()->rowCount(), 2) << "the main board takes the new board's load in a row";
+    const int fed = Row("照明箱");
+    ASSERT_EQ(fed, 1);
+    EXPECT_FALSE(Model()->flags(Model()->index(fed, Col(GroupColumn::Kx))) & Qt::ItemIsEditable);
+    EXPECT_TRUE(Model()->flags(Model()->index(fed, Col(GroupColumn::Name))) & Qt::ItemIsEditable);
+
+    Choose("照明箱");
+    EXPECT_EQ(Calc().Groups.size(), 1u) << "the dialog holds the sub-board's groups";
+    TypeInto(0, GroupColumn::Ps, "40");
+    TypeInto(0, GroupColumn::Kx, "0.6");
+    TypeInto(0, GroupColumn::CosPhi, "0.7");
+    EXPECT_EQ(Cell(0, GroupColumn::Pjs), "24.00");
+    Choose(zelk::kMainBoardName);
+    EXPECT_EQ(Calc().Groups.size(), 2u);
+    EXPECT_EQ(Cell(0, GroupColumn::Pjs), "80.00") << "the main board's own group as it was";
+
+    zelk::LoadSchedule schedule = wnd_->Boards();
+    const zelk::ScheduleResults results = zelk::CalculateSchedule(schedule);
+    ASSERT_FALSE(results.Fault) << results.Fault.Message;
+    const EquipmentGroup& expected = schedule.Find(zelk::kMainBoardName)->Groups[fed];
+    for (GroupColumn c : {GroupColumn::Ps, GroupColumn::Kx, GroupColumn::CosPhi, GroupColumn::Pjs,
+                          GroupColumn::Qjs, GroupColumn::Sjs, GroupColumn::Ijs})
+        EXPECT_EQ(Cell(fed, c).toStdString(), zelk::GroupCellText(expected, c, fed + 1, 0))
+            << zelk::GroupColumnTitle(c);
+    EXPECT_EQ(Cell(fed, GroupColumn::Ps), "24") << "Ps = the sub-board's Pjs";
+    EXPECT_EQ(Total(0, GroupColumn::Pjs), "104.00") << "the totals take the sub-board's load";
+}
+
+TEST_F(LoadScheduleBoards, ANameThatCannotBeABoardsIsRefusedWithItsReason) {
+    ASSERT_TRUE(wnd_->AddBoard(QStringLiteral("动力箱")));
+    struct Case {
+        const char* Name;
+        const char* Message;  // what the box begins with
+    };
+    const Case cases[] = {
+        {"  ", "请键入配电箱的名称。"},
+        {"动力箱", "已有名为“动力箱”的配电箱"},
+        {zelk::kMainBoardName, "已有名为“变电所低压母线”的配电箱"},
+    };
+    for (const Case& c : cases) {
+        const QString said = Answered(zelk::kIdOk, [&] {
+            EXPECT_FALSE(wnd_->AddBoard(QString::fromUtf8(c.Name))) << c.Name;
+        });
+        EXPECT_TRUE(said.startsWith(QString::fromUtf8(c.Message))) << said.toStdString();
+    }
+    const QString backslash =
+        Answered(zelk::kIdOk, [&] { EXPECT_FALSE(wnd_->AddBoard(QStringLiteral("一\\二"))); });
+    EXPECT_FALSE(backslash.isEmpty()) << "a name that is no set's key";
+    EXPECT_EQ(wnd_->Boards().Boards.size(), 2u) << "nothing added";
+}
+
+TEST_F(LoadScheduleBoards, RenamingABoardRenamesTheRowThatTakesItsLoad) {
+    ASSERT_TRUE(wnd_->AddBoard(QStringLiteral("动力箱")));
+    Choose("动力箱");
+    ASSERT_TRUE(wnd_->RenameBoard(QStringLiteral("水泵箱")));
+    EXPECT_EQ(Item("动力箱"), nullptr);
+    EXPECT_EQ(Above("水泵箱"), zelk::kMainBoardName);
+    Choose(zelk::kMainBoardName);
+    ASSERT_EQ(Row("水泵箱"), 1);
+    EXPECT_EQ(Calc().Groups[1]->Source, "水泵箱");
+    const QString said =
+        Answered(zelk::kIdOk, [&] { EXPECT_FALSE(wnd_->RenameBoard(QStringLiteral("总箱"))); });
+    EXPECT_TRUE(said.contains(QStringLiteral("不能改名"))) << said.toStdString();
+}
+
+TEST_F(LoadScheduleBoards, DeletingABoardAsksAndTakesItsRowAndItsSubBoards) {
+    ASSERT_TRUE(wnd_->AddBoard(QStringLiteral("动力箱")));
+    Choose("动力箱");
+    ASSERT_TRUE(wnd_->AddBoard(QStringLiteral("水泵箱")));
+    EXPECT_EQ(Above("水泵箱"), "动力箱");
+    const QString asked = Answered(zelk::kIdNo, [&] { EXPECT_FALSE(wnd_->DeleteBoard()); });
+    EXPECT_TRUE(asked.contains(QStringLiteral("动力箱"))) << asked.toStdString();
+    EXPECT_NE(Item("水泵箱"), nullptr) << "No keeps everything";
+
+    Answered(zelk::kIdYes, [&] { EXPECT_TRUE(wnd_->DeleteBoard()); });
+    EXPECT_EQ(Item("动力箱"), nullptr);
+    EXPECT_EQ(Item("水泵箱"), nullptr);
+    EXPECT_EQ(wnd_->ShownBoard(), zelk::kMainBoardName) << "the board above is shown";
+    EXPECT_EQ(Model()->rowCount(), 1) << "the row that took its load is gone";
+    EXPECT_EQ(Cell(0, GroupColumn::Pjs), "80.00");
+}
+
+TEST_F(LoadScheduleBoards, ABoardMovesUnderAnotherButNeverRound) {
+    ASSERT_TRUE(wnd_->AddBoard(QStringLiteral("动力箱")));
+    ASSERT_TRUE(wnd_->AddBoard(QStringLiteral("水泵箱")));
+    Choose("水泵箱");
+    ASSERT_TRUE(wnd_->MoveBoard(QStringLiteral("动力箱")));
+    EXPECT_EQ(Above("水泵箱"), "动力箱");
+    Choose(zelk::kMainBoardName);
+    EXPECT_EQ(Row("水泵箱"), -1) << "the main board no longer takes it";
+    Choose("动力箱");
+    EXPECT_NE(Row("水泵箱"), -1) << "the board above takes it now";
+
+    const QString said =
+        Answered(zelk::kIdOk, [&] { EXPECT_FALSE(wnd_->MoveBoard(QStringLiteral("水泵箱"))); });
+    EXPECT_TRUE(said.startsWith(QStringLiteral("配电箱之间不能循环供电"))) << said.toStdString();
+    EXPECT_EQ(Above("动力箱"), zelk::kMainBoardName) << "the refused move changed nothing";
+    EXPECT_EQ(Above("水泵箱"), "动力箱");
+}
