@@ -55,6 +55,7 @@ constexpr MenuItem kMenu129[] = {
     {0, "", 1, kMenuSeparator},
     {ID_ROW_FACTORS, "需用系数选择(&K)...", 1, kMenuCommand},
     {ID_ROW_CAPACITY, "容量计算(&A)...", 1, kMenuCommand},
+    {ID_ROW_FEED, "取自配电箱(&B)...", 1, kMenuCommand},
     {0, "配电箱(&B)", 0, kMenuPopup},
     {ID_BOARD_ADD, "新建下级配电箱(&N)...", 1, kMenuCommand},
     {ID_BOARD_RENAME, "重命名(&R)...", 1, kMenuCommand},

@@ -29,6 +29,7 @@ constexpr StringEntry kStrings[] = {
     {ID_BOARD_RENAME, "改变选中的配电箱的名称\n重命名"},
     {ID_BOARD_DELETE, "删除选中的配电箱及其下级配电箱\n删除"},
     {ID_BOARD_MOVE, "把选中的配电箱移到另一个配电箱下\n移到其他配电箱下"},
+    {ID_ROW_FEED, "让当前行取另一个配电箱的负荷，或不再取\n取自配电箱"},
     {ID_FILE_OPEN_PROJECT, "把工程文件中的配电箱读入参数文件\n打开工程文件"},
     {ID_FILE_SAVE_PROJECT_AS, "把这次计算及其下级配电箱写成工程文件，以便交给别人\n另存为工程文件"},
     {IDS_APP_TITLE, "负荷计算"},

@@ -14,6 +14,7 @@
 #include "schedule/board_edits.h"
 #include "schedule/board_panel.h"
 #include "schedule/group_table_model.h"
+#include "schedule/group_table_view.h"
 #include "schedule/group_totals_model.h"
 #include "schedule/load_schedule_wnd.h"
 
@@ -66,6 +67,7 @@ void CLoadScheduleWnd::ConnectBoardCommands() {
             RenameBoard(name);
     });
     commands_->SetHandler(ID_BOARD_DELETE, [this] { DeleteBoard(); });
+    commands_->SetHandler(ID_ROW_FEED, [this] { AskFeedRow(); });
     commands_->SetHandler(ID_BOARD_MOVE, [this] {
         QStringList names;
         for (const Board& b : Boards().Boards) {
@@ -237,6 +239,54 @@ bool CLoadScheduleWnd::DeleteBoard() {
     LoadBoard(above);
     FillTree();
     SetChanged(true);
+    return true;
+}
+
+// The boards the current row may take, the board it takes first; the first choice takes none.
+void CLoadScheduleWnd::AskFeedRow() {
+    const int row = table_->currentIndex().row();
+    if (row < 0)
+        return;
+    const std::string taken = dialog_.Calculation().Groups.at(row)->Source;
+    QStringList names{QStringLiteral("（不取，本行自己的负荷）")};
+    int current = 0;
+    for (const Board& b : Boards().Boards) {
+        if (b.Name == shown_ || b.Name == kMainBoardName)
+            continue;
+        if (b.Name == taken)
+            current = static_cast<int>(names.size());
+        names << Text(b.Name);
+    }
+    bool ok = false;
+    const QString chosen =
+        QInputDialog::getItem(this, QStringLiteral("取自配电箱"),
+                              QStringLiteral("本行的负荷取自配电箱:"), names, current, false, &ok);
+    if (ok)
+        FeedRow(row, names.indexOf(chosen) == 0 ? QString() : chosen);
+}
+
+bool CLoadScheduleWnd::FeedRow(int row, const QString& board) {
+    const LoadCalculation& calc = dialog_.Calculation();
+    if (row < 0 || row >= static_cast<int>(calc.Groups.size()))
+        return false;
+    const std::string name = board.toStdString();
+    EquipmentGroup group = *calc.Groups[row];
+    group.Source = name;
+    if (!name.empty()) {
+        if (!Boards().Find(name) || name == shown_)
+            return false;
+        LoadSchedule trial = boards_;
+        trial.Find(shown_)->Groups.at(row).Source = name;
+        const ScheduleFault fault = CalculateSchedule(trial).Fault;
+        if (fault.What == ScheduleFaultKind::Cycle ||
+            fault.What == ScheduleFaultKind::SharedBoard) {
+            ShowProblem(fault.Message);
+            return false;
+        }
+        if (group.Name.empty())
+            group.Name = name;
+    }
+    model_->ReplaceGroup(row, std::move(group), QStringLiteral("取自配电箱"));
     return true;
 }
 

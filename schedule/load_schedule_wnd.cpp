@@ -302,6 +302,7 @@ void CLoadScheduleWnd::ShowStatus(const QString& text) {
 void CLoadScheduleWnd::OnGroupsChanged() {
     SetChanged(true);
     FeedGroups();
+    FillTree();
     totalsModel_->Refresh();
     if (panel_->HasSettings())
         CalculateBoard();

@@ -66,6 +66,10 @@ public:
     bool RenameBoard(const QString& name);
     bool DeleteBoard();  // asks first
     bool MoveBoard(const QString& above);
+    // The row takes the load of that board (one step to undo); an empty name: its own load again,
+    // with the figures it shows. Boards feeding round or a board taken twice are refused with
+    // the schedule's message.
+    bool FeedRow(int row, const QString& board);
 
 private:
     void BuildLayout();
@@ -84,6 +88,7 @@ private:
     void AddTreeItems(QTreeWidgetItem* item, std::vector<std::string>& placed);
     void OnTreeItemChosen(QTreeWidgetItem* item);
     void ShowProblem(const std::string& message);
+    void AskFeedRow();
     void OnGroupsChanged();
     void OnCalculationChanged();
     void ShowStatus(const QString& text);

@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -19,6 +20,7 @@
 #include <QStatusBar>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QUndoStack>
 
@@ -588,5 +590,45 @@ TEST_F(LoadScheduleBoards, ABoardMovesUnderAnotherButNeverRound) {
         Answered(zelk::kIdOk, [&] { EXPECT_FALSE(wnd_->MoveBoard(QStringLiteral("水泵箱"))); });
     EXPECT_TRUE(said.startsWith(QStringLiteral("配电箱之间不能循环供电"))) << said.toStdString();
     EXPECT_EQ(Above("动力箱"), zelk::kMainBoardName) << "the refused move changed nothing";
+    EXPECT_EQ(Above("水泵箱"), "动力箱");
+}
+
+TEST_F(LoadScheduleBoards, ARowChosenToTakeABoardsLoadShowsItsTotalsAndUndoes) {
+    ASSERT_TRUE(wnd_->AddBoard(QStringLiteral("照明箱")));
+    Choose("照明箱");
+    TypeInto(0, GroupColumn::Ps, "30");
+    Choose(zelk::kMainBoardName);
+    ASSERT_TRUE(Model()->RemoveGroups(1, 1));
+    EXPECT_EQ(Above("照明箱"), "") << "no row takes it: it stands at the top";
+    ASSERT_TRUE(Model()->InsertGroups(1, 1));
+
+    // 行 > 取自配电箱…, the board chosen in its list.
+    Table()->setCurrentIndex(Model()->index(1, Col(GroupColumn::Ps)));
+    QTimer::singleShot(0, [] {
+        auto* ask = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(ask, nullptr);
+        ask->setTextValue(QStringLiteral("照明箱"));
+        ask->accept();
+    });
+    Command(zelk::res::ID_ROW_FEED);
+    EXPECT_EQ(Above("照明箱"), zelk::kMainBoardName);
+    EXPECT_EQ(Cell(1, GroupColumn::Name), QStringLiteral("照明箱"));
+    EXPECT_EQ(Cell(1, GroupColumn::Ps), "30") << "Ps = the sub-board's Pjs";
+    EXPECT_EQ(Cell(1, GroupColumn::Kx), "1");
+
+    Command(zelk::res::ID_EDIT_UNDO);
+    EXPECT_EQ(Above("照明箱"), "") << "one step undoes it";
+    EXPECT_TRUE(Calc().Groups[1]->Source.empty());
+}
+
+TEST_F(LoadScheduleBoards, ARowCannotTakeABoardAboveItsOwn) {
+    ASSERT_TRUE(wnd_->AddBoard(QStringLiteral("动力箱")));
+    Choose("动力箱");
+    ASSERT_TRUE(wnd_->AddBoard(QStringLiteral("水泵箱")));
+    Choose("水泵箱");
+    const QString said =
+        Answered(zelk::kIdOk, [&] { EXPECT_FALSE(wnd_->FeedRow(0, QStringLiteral("动力箱"))); });
+    EXPECT_TRUE(said.contains(QStringLiteral("动力箱"))) << said.toStdString();
+    EXPECT_TRUE(Calc().Groups[0]->Source.empty()) << "the row keeps its own load";
     EXPECT_EQ(Above("水泵箱"), "动力箱");
 }
