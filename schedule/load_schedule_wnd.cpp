@@ -252,8 +252,14 @@ void CLoadScheduleWnd::ConnectCommands() {
             SetChanged(false);
     });
     commands_->SetHandler(ID_FILE_OPEN_PROJECT, [this] { OpenProjectFile(this); });
-    commands_->SetHandler(ID_FILE_SAVE_PROJECT_AS,
-                          [this] { SaveCalculationAsProject(this, dialog_.Calculation()); });
+    // With boards of the window's own the file holds them all, under the main board; otherwise
+    // the calculation becomes the board named after the file, as the print window writes it.
+    commands_->SetHandler(ID_FILE_SAVE_PROJECT_AS, [this] {
+        if (Boards().Boards.size() > 1)
+            SaveProjectFile(this, boards_, kMainBoardName);
+        else
+            SaveCalculationAsProject(this, dialog_.Calculation());
+    });
     commands_->SetHandler(ID_FILE_EXPORT_XLSX,
                           [this] { ExportLoadTable(dialog_.Calculation(), this); });
     commands_->SetHandler(ID_SCHEDULE_OUTPUT_FILE, [this] { OutputCalcFile(*form_); });

@@ -3,6 +3,7 @@
 // what the table changed, and the table what the dialog changed.
 #include "schedule/load_schedule_wnd.h"
 
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -12,6 +13,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QFileDialog>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -19,6 +21,7 @@
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -39,6 +42,9 @@
 #include "schedule/group_cells.h"
 #include "schedule/group_table_model.h"
 #include "schedule/group_table_view.h"
+#include "storage/board_sets.h"
+#include "storage/parameter_sets.h"
+#include "storage/project_file.h"
 #include "tests/support/main_dialog.h"
 
 namespace {
@@ -631,4 +637,42 @@ TEST_F(LoadScheduleBoards, ARowCannotTakeABoardAboveItsOwn) {
     EXPECT_TRUE(said.contains(QStringLiteral("动力箱"))) << said.toStdString();
     EXPECT_TRUE(Calc().Groups[0]->Source.empty()) << "the row keeps its own load";
     EXPECT_EQ(Above("水泵箱"), "动力箱");
+}
+
+TEST_F(LoadScheduleBoards, AProjectFileHoldsEveryBoardOfTheTree) {
+    ASSERT_TRUE(wnd_->AddBoard(QStringLiteral("照明箱")));
+    Choose("照明箱");
+    TypeInto(0, GroupColumn::Ps, "30");
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString file = folder.filePath(QStringLiteral("车间.oxd"));
+    QTimer answerer;
+    QObject::connect(&answerer, &QTimer::timeout, [&] {
+        if (auto* files = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            files != nullptr && files->isVisible()) {
+            files->selectFile(file);
+            static_cast<QDialog*>(files)->accept();
+        }
+    });
+    answerer.start(5);
+    Command(zelk::res::ID_FILE_SAVE_PROJECT_AS);
+    answerer.stop();
+    const zelk::ProjectFile project = zelk::ReadProjectFile(file.toStdString());
+    ASSERT_FALSE(project.Fault) << project.Fault.Message;
+    std::vector<std::string> names = project.Boards;
+    std::ranges::sort(names);
+    std::vector<std::string> expected{zelk::kMainBoardName, "照明箱"};
+    std::ranges::sort(expected);
+    EXPECT_EQ(names, expected);
+
+    // Read back, the tree gives the figures the window's boards give.
+    const zelk::BoardsRead read =
+        zelk::ReadBoards(*project.Tree, zelk::SetKeyOfName(zelk::kMainBoardName).Key);
+    ASSERT_FALSE(read.Fault) << read.Fault.Message;
+    ASSERT_FALSE(read.Results.Boards.empty());
+    zelk::LoadSchedule shown = wnd_->Boards();
+    const zelk::ScheduleResults results = zelk::CalculateSchedule(shown);
+    ASSERT_FALSE(results.Fault) << results.Fault.Message;
+    EXPECT_EQ(read.Results.Boards.front().P, results.Boards.front().P);
+    EXPECT_EQ(read.Results.Boards.front().P, 110) << "80 of its own, 30 from 照明箱";
 }
