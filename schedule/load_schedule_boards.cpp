@@ -115,6 +115,7 @@ void CLoadScheduleWnd::LoadBoard(const std::string& name) {
     dialog_.ShowFields();
     dialog_.ShowFirstGroup();
     seen_ = Seen();
+    panel_->setEnabled(shown_ == kMainBoardName);
     totalsModel_->Refresh();
     CalculateBoard();
 }

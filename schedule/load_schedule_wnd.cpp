@@ -211,7 +211,8 @@ void CLoadScheduleWnd::SetTotalsHeight() {
 // shows its figures as the reports print them; without, the main dialog's totals stand.
 void CLoadScheduleWnd::CalculateBoard() {
     const int rows = totalsModel_->rowCount();
-    if (!panel_->HasSettings()) {
+    // The panel's settings are the main board's: a sub-board shows its own totals only.
+    if (!panel_->HasSettings() || shown_ != kMainBoardName) {
         panel_->ClearResults();
         totalsModel_->SetBoardResults(nullptr);
     } else {

@@ -676,3 +676,17 @@ TEST_F(LoadScheduleBoards, AProjectFileHoldsEveryBoardOfTheTree) {
     EXPECT_EQ(read.Results.Boards.front().P, results.Boards.front().P);
     EXPECT_EQ(read.Results.Boards.front().P, 110) << "80 of its own, 30 from 照明箱";
 }
+
+TEST_F(LoadScheduleBoards, ThePanelsSettingsStayTheMainBoards) {
+    namespace ids = zelk::res::wnd129;
+    Check(ids::kCompensationCheck);
+    ASSERT_EQ(wnd_->TotalsTable()->model()->rowCount(), 3) << "Σ, the factors, compensated";
+    ASSERT_TRUE(wnd_->AddBoard(QStringLiteral("照明箱")));
+    Choose("照明箱");
+    EXPECT_FALSE(wnd_->BoardPanel()->isEnabled());
+    EXPECT_EQ(wnd_->TotalsTable()->model()->rowCount(), 2) << "the sub-board's own totals only";
+    EXPECT_EQ(ById<QTableWidget>(wnd_, ids::kBoardResults)->rowCount(), 0);
+    Choose(zelk::kMainBoardName);
+    EXPECT_TRUE(wnd_->BoardPanel()->isEnabled());
+    EXPECT_EQ(wnd_->TotalsTable()->model()->rowCount(), 3);
+}
