@@ -56,7 +56,7 @@ constexpr MenuItem kMenu129[] = {
     {ID_ROW_FACTORS, "需用系数选择(&K)...", 1, kMenuCommand},
     {ID_ROW_CAPACITY, "容量计算(&A)...", 1, kMenuCommand},
     {ID_ROW_FEED, "取自配电箱(&B)...", 1, kMenuCommand},
-    {0, "配电箱(&B)", 0, kMenuPopup},
+    {0, "配电箱(&P)", 0, kMenuPopup},
     {ID_BOARD_ADD, "新建下级配电箱(&N)...", 1, kMenuCommand},
     {ID_BOARD_RENAME, "重命名(&R)...", 1, kMenuCommand},
     {ID_BOARD_DELETE, "删除(&D)", 1, kMenuCommand},

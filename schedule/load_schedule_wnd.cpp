@@ -170,7 +170,7 @@ void CLoadScheduleWnd::BuildLayout() {
     tree_->setObjectName(ControlName(wnd129::kBoardTree));
     tree_->setAccessibleName(QStringLiteral("配电箱"));
     tree_->setHeaderLabel(QStringLiteral("配电箱"));
-    const int treeWidth = digit * 24;
+    const int treeWidth = digit * 18;
     tree_->setMinimumWidth(digit * 12);
     auto* splitter = new QSplitter(Qt::Horizontal, this);
     splitter->addWidget(tree_);

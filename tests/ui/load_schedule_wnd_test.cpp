@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+#include <QAbstractButton>
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
@@ -689,4 +690,24 @@ TEST_F(LoadScheduleBoards, ThePanelsSettingsStayTheMainBoards) {
     Choose(zelk::kMainBoardName);
     EXPECT_TRUE(wnd_->BoardPanel()->isEnabled());
     EXPECT_EQ(wnd_->TotalsTable()->model()->rowCount(), 3);
+}
+
+// Alt with a letter opens a menu or presses a control, never both: a menu's letter that a check
+// box also has leaves the menu out of reach from the keyboard.
+TEST_F(LoadScheduleWindow, NoMenuSharesItsLetterWithAControl) {
+    wnd_ = Open();
+    ASSERT_NE(wnd_, nullptr);
+    const auto letter = [](const QString& text) {
+        const qsizetype at = text.indexOf(QLatin1Char('&'));
+        return at >= 0 && at + 1 < text.size() ? text.at(at + 1).toUpper() : QChar();
+    };
+    QList<QChar> menus;
+    for (const QAction* menu : wnd_->menuBar()->actions())
+        menus << letter(menu->text());
+    for (const QAbstractButton* control : wnd_->findChildren<QAbstractButton*>()) {
+        const QChar key = letter(control->text());
+        EXPECT_TRUE(key.isNull() || !menus.contains(key))
+            << control->text().toStdString() << " shares Alt+" << QString(key).toStdString()
+            << " with a menu";
+    }
 }
