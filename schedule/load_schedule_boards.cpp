@@ -2,6 +2,7 @@
 // edit them, and the groups that take a sub-board's load.
 #include <algorithm>
 
+#include <QCloseEvent>
 #include <QInputDialog>
 #include <QStatusBar>
 #include <QTreeWidget>
@@ -81,6 +82,11 @@ void CLoadScheduleWnd::ConnectBoardCommands() {
         if (ok)
             MoveBoard(above);
     });
+}
+
+void CLoadScheduleWnd::closeEvent(QCloseEvent* event) {
+    ShowBoard(kMainBoardName);
+    QMainWindow::closeEvent(event);
 }
 
 void CLoadScheduleWnd::ParkShownBoard() {

@@ -71,6 +71,11 @@ public:
     // the schedule's message.
     bool FeedRow(int row, const QString& board);
 
+protected:
+    // The main dialog gets the main board's groups back: closed on a sub-board, it would keep
+    // holding that board's groups alone.
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     void BuildLayout();
     void SetTotalsSpans();

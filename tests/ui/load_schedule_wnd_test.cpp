@@ -711,3 +711,14 @@ TEST_F(LoadScheduleWindow, NoMenuSharesItsLetterWithAControl) {
             << " with a menu";
     }
 }
+
+TEST_F(LoadScheduleBoards, ClosedOnASubBoardTheDialogGetsTheMainBoardBack) {
+    ASSERT_TRUE(wnd_->AddBoard(QStringLiteral("照明箱")));
+    Choose("照明箱");
+    ASSERT_EQ(Calc().Groups.size(), 1u);
+    Command(zelk::res::ID_FILE_CLOSE);
+    EXPECT_FALSE(wnd_->isVisible());
+    ASSERT_EQ(Calc().Groups.size(), 2u) << "its own group and the row that takes 照明箱";
+    EXPECT_EQ(Calc().Groups[0]->Ps, 100);
+    EXPECT_EQ(Calc().Groups[1]->Source, "照明箱");
+}
