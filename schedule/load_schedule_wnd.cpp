@@ -309,7 +309,9 @@ void CLoadScheduleWnd::ShowStatus(const QString& text) {
 void CLoadScheduleWnd::OnGroupsChanged() {
     SetChanged(true);
     FeedGroups();
-    FillTree();
+    // With the main board alone no edit of the table changes the tree.
+    if (boards_.Boards.size() > 1)
+        FillTree();
     totalsModel_->Refresh();
     if (panel_->HasSettings())
         CalculateBoard();
