@@ -16,19 +16,12 @@ constexpr int kTitleHeight = 30;
 constexpr int kGap = 10;  // above a board's caption
 constexpr int kTextInset = 4;
 
-constexpr std::size_t kColumns = 11;
+constexpr std::size_t kColumns = kScheduleColumns;
 constexpr std::array<int, kColumns> kWidths = {35, 130, 35, 58, 58, 58, 58, 58, 58, 58, 58};
-constexpr std::array<const char*, kColumns> kHeadings = {
-    "序号", "设备名称", "台数",     "设备容量", "需用系数", "功率因数",
-    "tanφ", "有功计算", "无功计算", "视在计算", "计算电流",
-};
-constexpr std::array<const char*, kColumns> kUnits = {
-    "", "", "", "Pe(kW)", "Kx", "cosφ", "", "Pjs(kW)", "Qjs(kvar)", "Sjs(kVA)", "Ijs(A)",
-};
 // The figure rows: the label over the first three columns, the figure and its unit beside it.
 constexpr std::size_t kFigureColumn = 3;
 
-using Texts = std::array<std::string, kColumns>;
+using Texts = ScheduleRow;
 
 int ColumnLeft(std::size_t column) {
     int left = kLeft;
@@ -87,56 +80,15 @@ public:
     }
 };
 
-Texts Headings(const std::array<const char*, kColumns>& texts) {
-    Texts row;
-    std::copy(texts.begin(), texts.end(), row.begin());
-    return row;
-}
-
-Texts GroupTexts(std::size_t index, const EquipmentGroup& g) {
-    return {ShowInteger(static_cast<long long>(index + 1)),
-            g.Name.empty() ? g.Source : g.Name,
-            g.Count ? ShowInteger(*g.Count) : std::string(),
-            FormatFixed2(g.Ps),
-            FormatFixed2(g.Kx),
-            FormatFixed2(g.CosPhi),
-            FormatFixed2(GroupTanPhi(g)),
-            FormatFixed2(g.Pjs),
-            FormatFixed2(g.Qjs),
-            FormatFixed2(g.Sjs),
-            FormatFixed2(g.Ijs)};
-}
-
-Texts SumTexts(const BoardResults& r) {
-    Texts row;
-    row[1] = "合计Σ";
-    row[3] = FormatFixed2(r.Capacity);
-    row[7] = FormatFixed2(r.SumPjs);
-    row[8] = FormatFixed2(r.SumQjs);
-    return row;
-}
-
-Texts LoadTexts(const BoardResults& r) {
-    Texts row;
-    row[1] = "计算负荷";
-    row[4] = "KΣp=" + ShowDouble(r.Kp);
-    row[5] = "KΣq=" + ShowDouble(r.Kq);
-    row[7] = FormatFixed2(r.P);
-    row[8] = FormatFixed2(r.Q);
-    row[9] = FormatFixed2(r.S);
-    row[10] = FormatFixed2(r.I);
-    return row;
-}
-
 void AddBoard(Builder& b, const Board& board, const BoardResults& r) {
     b.Y -= kGap;
     b.Free(kRowHeight, BoardCaption(board), TextPlace::Left, kLeft, TableRight());
-    b.Table(Headings(kHeadings), true);
-    b.Table(Headings(kUnits), true);
+    b.Table(ScheduleHeadingRow(), true);
+    b.Table(ScheduleUnitRow(), true);
     for (std::size_t g = 0; g < board.Groups.size(); ++g)
-        b.Table(GroupTexts(g, board.Groups[g]), false);
-    b.Table(SumTexts(r), false);
-    b.Table(LoadTexts(r), false);
+        b.Table(ScheduleGroupRow(g, board.Groups[g]), false);
+    b.Table(ScheduleSumRow(r), false);
+    b.Table(ScheduleLoadRow(r), false);
     b.Figure({"功率因数cosφ", FormatFixed3(r.CosPhi), ""});
     for (const ScheduleFigure& f : CompensationFigures(board, r))
         b.Figure(f);

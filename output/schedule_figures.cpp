@@ -1,5 +1,6 @@
 #include "output/schedule_figures.h"
 
+#include <algorithm>
 #include <charconv>
 #include <functional>
 #include <map>
@@ -131,6 +132,71 @@ std::vector<ScheduleFigure> TransformerFigures(const Board& board, const BoardRe
     };
     figures.insert(figures.end(), rest.begin(), rest.end());
     return figures;
+}
+
+namespace {
+
+constexpr std::array<const char*, kScheduleColumns> kHeadings = {
+    "序号", "设备名称", "台数",     "设备容量", "需用系数", "功率因数",
+    "tanφ", "有功计算", "无功计算", "视在计算", "计算电流",
+};
+constexpr std::array<const char*, kScheduleColumns> kUnits = {
+    "", "", "", "Pe(kW)", "Kx", "cosφ", "", "Pjs(kW)", "Qjs(kvar)", "Sjs(kVA)", "Ijs(A)",
+};
+
+ScheduleRow RowOf(const std::array<const char*, kScheduleColumns>& texts) {
+    ScheduleRow row;
+    std::copy(texts.begin(), texts.end(), row.begin());
+    return row;
+}
+
+}  // namespace
+
+ScheduleRow ScheduleHeadingRow() {
+    return RowOf(kHeadings);
+}
+
+ScheduleRow ScheduleUnitRow() {
+    return RowOf(kUnits);
+}
+
+std::string ScheduleGroupName(const EquipmentGroup& group) {
+    return group.Name.empty() ? group.Source : group.Name;
+}
+
+ScheduleRow ScheduleGroupRow(std::size_t index, const EquipmentGroup& g) {
+    return {ShowInteger(static_cast<long long>(index + 1)),
+            ScheduleGroupName(g),
+            g.Count ? ShowInteger(*g.Count) : std::string(),
+            FormatFixed2(g.Ps),
+            FormatFixed2(g.Kx),
+            FormatFixed2(g.CosPhi),
+            FormatFixed2(GroupTanPhi(g)),
+            FormatFixed2(g.Pjs),
+            FormatFixed2(g.Qjs),
+            FormatFixed2(g.Sjs),
+            FormatFixed2(g.Ijs)};
+}
+
+ScheduleRow ScheduleSumRow(const BoardResults& r) {
+    ScheduleRow row;
+    row[kScheduleNameColumn] = "合计Σ";
+    row[3] = FormatFixed2(r.Capacity);
+    row[7] = FormatFixed2(r.SumPjs);
+    row[8] = FormatFixed2(r.SumQjs);
+    return row;
+}
+
+ScheduleRow ScheduleLoadRow(const BoardResults& r) {
+    ScheduleRow row;
+    row[kScheduleNameColumn] = "计算负荷";
+    row[4] = "KΣp=" + ShowDouble(r.Kp);
+    row[5] = "KΣq=" + ShowDouble(r.Kq);
+    row[7] = FormatFixed2(r.P);
+    row[8] = FormatFixed2(r.Q);
+    row[9] = FormatFixed2(r.S);
+    row[10] = FormatFixed2(r.I);
+    return row;
 }
 
 }  // namespace zelk

@@ -3,6 +3,7 @@
 // report, the printed schedule and `zelk calc` print these same texts, so that all of them agree.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -38,6 +39,23 @@ std::vector<ScheduleFigure> CompensationFigures(const Board& board, const BoardR
 // The transformer of a board that has one: the rating chosen and the load rate, the losses and
 // the 10 kV side. Empty without a transformer.
 std::vector<ScheduleFigure> TransformerFigures(const Board& board, const BoardResults& results);
+
+// The table of a board's groups as the reports print it: 序号, 设备名称, 台数, Pe, Kx, cosφ, tanφ,
+// Pjs, Qjs, Sjs, Ijs; each row one text per column, empty where the row has none.
+inline constexpr std::size_t kScheduleColumns = 11;
+inline constexpr std::size_t kScheduleNameColumn = 1;
+using ScheduleRow = std::array<std::string, kScheduleColumns>;
+// The two heading rows: the names, then the symbols with their units.
+ScheduleRow ScheduleHeadingRow();
+ScheduleRow ScheduleUnitRow();
+// A group's row; index counts from 0, the row shows index + 1. A group that takes a sub-board's
+// load and has no name of its own shows that board's name.
+ScheduleRow ScheduleGroupRow(std::size_t index, const EquipmentGroup& group);
+// The name a group's row shows.
+std::string ScheduleGroupName(const EquipmentGroup& group);
+// The subtotal rows below the groups: Σ, then the calculation load with KΣp and KΣq.
+ScheduleRow ScheduleSumRow(const BoardResults& results);
+ScheduleRow ScheduleLoadRow(const BoardResults& results);
 
 // "%.3f" and "%.4f".
 std::string FormatFixed3(double value);

@@ -15,23 +15,15 @@ constexpr const char* kIndent = "    ";
 constexpr const char* kTitle = "负荷计算书";
 constexpr std::size_t kTitleIndent = 40;
 
-constexpr std::size_t kColumns = 11;
-constexpr std::size_t kNameColumn = 1;
+constexpr std::size_t kColumns = kScheduleColumns;
+constexpr std::size_t kNameColumn = kScheduleNameColumn;
 // Inner widths in report columns; every one even, since a rule character is two columns wide.
 constexpr std::size_t kNumberWidth = 6;
 constexpr std::size_t kCountWidth = 6;
 constexpr std::size_t kValueWidth = 10;
 constexpr std::size_t kMinNameWidth = 16;
 
-constexpr std::array<const char*, kColumns> kHeadings = {
-    "序号", "设备名称", "台数",     "设备容量", "需用系数", "功率因数",
-    "tanφ", "有功计算", "无功计算", "视在计算", "计算电流",
-};
-constexpr std::array<const char*, kColumns> kUnits = {
-    "", "", "", "Pe(kW)", "Kx", "cosφ", "", "Pjs(kW)", "Qjs(kvar)", "Sjs(kVA)", "Ijs(A)",
-};
-
-using Row = std::array<std::string, kColumns>;
+using Row = ScheduleRow;
 
 std::string Line(const std::string& text) {
     return text + kLineEnd;
@@ -98,56 +90,11 @@ private:
     std::array<std::size_t, kColumns> widths_;
 };
 
-Row HeadingRow(const std::array<const char*, kColumns>& texts) {
-    Row row;
-    std::copy(texts.begin(), texts.end(), row.begin());
-    return row;
-}
-
-std::string GroupName(const EquipmentGroup& g) {
-    return g.Name.empty() ? g.Source : g.Name;
-}
-
-Row GroupRow(std::size_t index, const EquipmentGroup& g) {
-    return {ShowInteger(static_cast<long long>(index + 1)),
-            GroupName(g),
-            g.Count ? ShowInteger(*g.Count) : std::string(),
-            FormatFixed2(g.Ps),
-            FormatFixed2(g.Kx),
-            FormatFixed2(g.CosPhi),
-            FormatFixed2(GroupTanPhi(g)),
-            FormatFixed2(g.Pjs),
-            FormatFixed2(g.Qjs),
-            FormatFixed2(g.Sjs),
-            FormatFixed2(g.Ijs)};
-}
-
-Row SumRow(const BoardResults& r) {
-    Row row;
-    row[kNameColumn] = "合计Σ";
-    row[3] = FormatFixed2(r.Capacity);
-    row[7] = FormatFixed2(r.SumPjs);
-    row[8] = FormatFixed2(r.SumQjs);
-    return row;
-}
-
-Row LoadRow(const BoardResults& r) {
-    Row row;
-    row[kNameColumn] = "计算负荷";
-    row[4] = "KΣp=" + ShowDouble(r.Kp);
-    row[5] = "KΣq=" + ShowDouble(r.Kq);
-    row[7] = FormatFixed2(r.P);
-    row[8] = FormatFixed2(r.Q);
-    row[9] = FormatFixed2(r.S);
-    row[10] = FormatFixed2(r.I);
-    return row;
-}
-
 std::size_t NameWidth(const LoadSchedule& schedule) {
     std::size_t width = kMinNameWidth;
     for (const Board& board : schedule.Boards) {
         for (const EquipmentGroup& g : board.Groups)
-            width = std::max(width, ReportWidth(GroupName(g)) + 2);
+            width = std::max(width, ReportWidth(ScheduleGroupName(g)) + 2);
     }
     return width + width % 2;
 }
@@ -172,14 +119,14 @@ std::string FigureLines(const char* heading, const std::vector<ScheduleFigure>& 
 std::string BoardBlock(const Board& board, const BoardResults& r, const BoxTable& table) {
     std::string text = Line(std::string(kIndent) + BoardCaption(board));
     text += table.Rule("┌", "┬", "┐");
-    text += table.Cells(HeadingRow(kHeadings), true);
-    text += table.Cells(HeadingRow(kUnits), true);
+    text += table.Cells(ScheduleHeadingRow(), true);
+    text += table.Cells(ScheduleUnitRow(), true);
     text += table.Rule("├", "┼", "┤");
     for (std::size_t g = 0; g < board.Groups.size(); ++g)
-        text += table.Cells(GroupRow(g, board.Groups[g]), false);
+        text += table.Cells(ScheduleGroupRow(g, board.Groups[g]), false);
     text += table.Rule("├", "┼", "┤");
-    text += table.Cells(SumRow(r), false);
-    text += table.Cells(LoadRow(r), false);
+    text += table.Cells(ScheduleSumRow(r), false);
+    text += table.Cells(ScheduleLoadRow(r), false);
     text += table.Rule("└", "┴", "┘");
     text += Line(std::string(kIndent) + kIndent + "功率因数cosφ = " + FormatFixed3(r.CosPhi));
     text += FigureLines("无功补偿：", CompensationFigures(board, r));
