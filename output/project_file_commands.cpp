@@ -94,7 +94,7 @@ bool SaveCalculationAsProject(QWidget* owner, const LoadCalculation& calc) {
     return true;
 }
 
-std::vector<std::string> OpenProjectFile(QWidget* owner) {
+std::vector<std::string> OpenProjectFile(QWidget* owner, ProjectFile* opened) {
     const QString path = ChooseFileToOpen(owner, kOpenChoice);
     if (path.isEmpty())
         return {};
@@ -117,6 +117,8 @@ std::vector<std::string> OpenProjectFile(QWidget* owner) {
         Warn(owner, added.Fault.Message);
         return {};
     }
+    if (opened != nullptr)
+        *opened = project;
     QStringList told;
     if (!added.Added.empty())
         told << QStringLiteral("已读入配电箱%1。").arg(NameList(added.Added));

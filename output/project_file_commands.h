@@ -9,6 +9,7 @@
 
 #include "calc/load_calculation.h"
 #include "calc/load_schedule.h"
+#include "storage/project_file.h"
 
 class QWidget;
 
@@ -23,7 +24,8 @@ bool SaveProjectFile(QWidget* owner, const LoadSchedule& schedule, const std::st
 bool SaveCalculationAsProject(QWidget* owner, const LoadCalculation& calc);
 
 // Asks for a project file and adds its boards to the user's sets, asking before each set of the
-// same name is replaced; says what was added. The names of the boards added or replaced.
-std::vector<std::string> OpenProjectFile(QWidget* owner);
+// same name is replaced; says what was added. The names of the boards added or replaced; the file
+// as read into `opened`, when given and its boards could be added (some perhaps kept as they were).
+std::vector<std::string> OpenProjectFile(QWidget* owner, ProjectFile* opened = nullptr);
 
 }  // namespace zelk

@@ -36,6 +36,7 @@ constexpr MenuItem kMenu129[] = {
     {ID_FILE_SAVE_PROJECT_AS, "另存为工程文件(&A)...", 1, kMenuCommand},
     {0, "", 1, kMenuSeparator},
     {ID_FILE_EXPORT_XLSX, "导出Excel表格(&E)...", 1, kMenuCommand},
+    {ID_SCHEDULE_EXPORT_PDF, "导出PDF文件(&P)...", 1, kMenuCommand},
     {ID_SCHEDULE_OUTPUT_FILE, "输出计算文件(&T)...", 1, kMenuCommand},
     {0, "", 1, kMenuSeparator},
     {ID_FILE_CLOSE, "关闭(&C)", 1, kMenuCommand},

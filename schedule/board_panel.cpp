@@ -49,6 +49,14 @@ void ReadRequired(const QLineEdit* field, double& into, std::string& message) {
         into = *value;
 }
 
+QString NumberText(double value) {
+    return QString::fromStdString(ShowDouble(value));
+}
+
+QString NumberText(const std::optional<double>& value) {
+    return value ? NumberText(*value) : QString();
+}
+
 }  // namespace
 
 CBoardPanel::CBoardPanel(QWidget* parent) : QWidget(parent) {
@@ -190,6 +198,36 @@ std::string CBoardPanel::ReadSettings(Board& board) const {
         board.Transformer = t;
     }
     return message;
+}
+
+void CBoardPanel::ShowSettings(const Board& board) {
+    const QSignalBlocker blockCompensation(compensation_);
+    const QSignalBlocker blockTransformer(transformer_);
+    const QSignalBlocker blockFromData(lossesFromData_);
+    const QSignalBlocker blockUnits(units_);
+    kp_->setText(NumberText(board.Kp));
+    kq_->setText(NumberText(board.Kq));
+    const CompensationSettings compensation = board.Compensation.value_or(CompensationSettings{});
+    compensation_->setChecked(board.Compensation.has_value());
+    targetCosPhi_->setText(NumberText(compensation.TargetCosPhi));
+    capacitorStep_->setText(NumberText(compensation.CapacitorStep));
+    const TransformerSettings t = board.Transformer.value_or(TransformerSettings{});
+    transformer_->setChecked(board.Transformer.has_value());
+    units_->setCurrentIndex(t.Units == 2 ? 1 : 0);
+    loadRate_->setText(NumberText(t.LoadRateLimit));
+    rated_->setText(NumberText(t.RatedCapacity));
+    lossesFromData_->setChecked(t.LossesFromData);
+    activeLoss_->setText(NumberText(t.ActiveLossCoefficient));
+    reactiveLoss_->setText(NumberText(t.ReactiveLossCoefficient));
+    // The data fields stand empty until the transformer's data are given.
+    const auto data = [&t](double value) {
+        return t.LossesFromData || value != 0 ? NumberText(value) : QString();
+    };
+    noLoadLoss_->setText(data(t.NoLoadLoss));
+    loadLoss_->setText(data(t.LoadLoss));
+    noLoadCurrent_->setText(data(t.NoLoadCurrentPercent));
+    impedanceVoltage_->setText(data(t.ImpedanceVoltagePercent));
+    UpdateEnabled();
 }
 
 void CBoardPanel::AddFigures(const std::vector<ScheduleFigure>& figures) {

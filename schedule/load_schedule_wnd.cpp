@@ -24,9 +24,6 @@
 #include "calc/load_schedule.h"
 #include "explain/help_book.h"
 #include "explain/help_viewer.h"
-#include "lists/list_commands.h"
-#include "output/project_file_commands.h"
-#include "output/report_commands.h"
 #include "output/schedule_figures.h"
 #include "platform/command_actions.h"
 #include "platform/message_box.h"
@@ -37,7 +34,6 @@
 #include "schedule/group_table_model.h"
 #include "schedule/group_table_view.h"
 #include "schedule/group_totals_model.h"
-#include "storage/parameter_set_commands.h"
 
 namespace zelk {
 
@@ -98,6 +94,7 @@ CLoadScheduleWnd::CLoadScheduleWnd(LoadCalcForm& form, QWidget* parent)
     commands_->BuildMenuBar(menuBar(), IDR_LOAD_SCHEDULE, IDR_LOAD_SCHEDULE);
     ConnectCommands();
     ConnectBoardCommands();
+    ConnectFileCommands();
     model_->RecalculateAll();
     totalsModel_->Refresh();
     dialog_.ShowCurrentGroup();
@@ -115,6 +112,10 @@ CLoadScheduleWnd::~CLoadScheduleWnd() {
     table_->disconnect(this);
     if (QWidget* dialog = dialog_.Window())
         dialog->disconnect(this);
+}
+
+LoadCalcForm& CLoadScheduleWnd::OwnedForm() {
+    return *form_;
 }
 
 void CLoadScheduleWnd::BuildLayout() {
@@ -240,30 +241,6 @@ void CLoadScheduleWnd::CalculateBoard() {
 }
 
 void CLoadScheduleWnd::ConnectCommands() {
-    commands_->SetHandler(ID_SCHEDULE_READ_PARAMS, [this] {
-        if (!AskBeforeReplacing())
-            return;
-        if (ReadParameters(*form_)) {
-            model_->UndoStack()->clear();
-            SetChanged(false);
-        }
-    });
-    commands_->SetHandler(ID_SCHEDULE_SAVE_PARAMS, [this] {
-        if (SaveParameters(*form_))
-            SetChanged(false);
-    });
-    commands_->SetHandler(ID_FILE_OPEN_PROJECT, [this] { OpenProjectFile(this); });
-    // With boards of the window's own the file holds them all, under the main board; otherwise
-    // the calculation becomes the board named after the file, as the print window writes it.
-    commands_->SetHandler(ID_FILE_SAVE_PROJECT_AS, [this] {
-        if (Boards().Boards.size() > 1)
-            SaveProjectFile(this, boards_, kMainBoardName);
-        else
-            SaveCalculationAsProject(this, dialog_.Calculation());
-    });
-    commands_->SetHandler(ID_FILE_EXPORT_XLSX,
-                          [this] { ExportLoadTable(dialog_.Calculation(), this); });
-    commands_->SetHandler(ID_SCHEDULE_OUTPUT_FILE, [this] { OutputCalcFile(*form_); });
     commands_->SetHandler(ID_FILE_CLOSE, [this] { close(); });
     commands_->SetHandler(ID_EDIT_UNDO, [this] { Undo(); });
     commands_->SetHandler(ID_EDIT_REDO, [this] { Redo(); });
@@ -357,13 +334,13 @@ void CLoadScheduleWnd::SetChanged(bool changed) {
     setWindowModified(changed);
 }
 
-bool CLoadScheduleWnd::AskBeforeReplacing() {
+bool CLoadScheduleWnd::AskBeforeReplacing(const char* what) {
     if (!isWindowModified())
         return true;
-    return ShowMessage(
-               this,
-               QStringLiteral("负荷计算表中的修改还没有保存，读入计算参数将替换它们。是否继续？"),
-               MessageButtons::YesNo, MessageIcon::Question) == kIdYes;
+    return ShowMessage(this,
+                       QStringLiteral("负荷计算表中的修改还没有保存，%1将替换它们。是否继续？")
+                           .arg(QString::fromUtf8(what)),
+                       MessageButtons::YesNo, MessageIcon::Question) == kIdYes;
 }
 
 void CLoadScheduleWnd::Undo() {

@@ -46,6 +46,14 @@ public:
     // The main dialog and the table show the groups of that board (false for no such board).
     bool ShowBoard(const std::string& name);
 
+    // The boards as they are saved and exported: the main board with the panel's settings. False,
+    // with the panel's problem told, when a setting is no number.
+    bool TakeSchedule(LoadSchedule& schedule);
+    // The window and the main dialog show these boards (a project read back), `top` as the main
+    // board with its settings in the panel; nothing is left to undo. False, told in a message,
+    // when a sub-board has the main board's name.
+    bool ShowSchedule(LoadSchedule schedule, const std::string& top);
+
     // The commands of the menus and keys, also for the tests.
     void Undo();
     void Redo();
@@ -84,6 +92,27 @@ private:
     void CalculateBoard();
     void ConnectCommands();
     void ConnectBoardCommands();
+    void ConnectFileCommands();
+    // The main dialog as the parameter-set and report commands see it, owned by this window.
+    LoadCalcForm& OwnedForm();
+    // True when the project is more than the main dialog's calculation: sub-boards, or settings
+    // of the main board. Files are then written and read as the schedule's.
+    bool HasSchedule() const;
+    // The main board alone again, with no settings, after the dialog's calculation was replaced.
+    void ResetBoards();
+    void ReadParametersCommand();
+    void SaveParametersCommand();
+    void OpenProjectCommand();
+    void SaveProjectCommand();
+    // The boards calculated for an export; false after a fault, which is told.
+    bool CalculatedSchedule(LoadSchedule& schedule, ScheduleResults& results);
+    void ExportXlsxCommand();
+    void ExportPdfCommand();
+    void OutputTextCommand();
+    // True when the boards no group takes may be left out of a file, or there are none.
+    bool AgreeToLeaveOut(const LoadSchedule& schedule, const std::string& top);
+    // The file of the command was written: nothing is unsaved, nothing left to undo.
+    void Saved();
     // The shown board's groups from the main dialog into boards_, and back.
     void ParkShownBoard();
     void LoadBoard(const std::string& name);
@@ -114,8 +143,9 @@ private:
     SeenInputs Seen() const;
     // The title's mark of a change not yet saved.
     void SetChanged(bool changed);
-    // Before a set replaces the groups: true when nothing is unsaved, or the user goes on.
-    bool AskBeforeReplacing();
+    // Before a set or a project replaces the groups (`what` names the command): true when
+    // nothing is unsaved, or the user goes on.
+    bool AskBeforeReplacing(const char* what);
 
     class Form;
     LoadCalcForm& dialog_;

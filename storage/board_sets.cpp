@@ -292,6 +292,16 @@ ParameterSetFault StoreBoard(const Board& board, COxlinDpData& root) {
     return StoreBoards(one, board.Name, root);
 }
 
+std::vector<std::string> BoardsStoredWith(const LoadSchedule& schedule,
+                                          const std::string& topName) {
+    std::vector<std::string> names;
+    if (const Board* top = schedule.Find(topName)) {
+        for (const Board* board : BoardsUnder(schedule, *top))
+            names.push_back(board->Name);
+    }
+    return names;
+}
+
 ParameterSetFault StoreBoards(const LoadSchedule& schedule, const std::string& topName,
                               COxlinDpData& root) {
     const Board* top = schedule.Find(topName);

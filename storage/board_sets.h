@@ -47,6 +47,9 @@ ParameterSetFault StoreBoard(const Board& board, COxlinDpData& root);
 ParameterSetFault StoreBoards(const LoadSchedule& schedule, const std::string& topName,
                               COxlinDpData& root);
 
+// The names of the boards StoreBoards stores for that top board, the top first.
+std::vector<std::string> BoardsStoredWith(const LoadSchedule& schedule, const std::string& topName);
+
 struct BoardRead {
     zelk::Board Board;
     ParameterSetFault Fault;  // as ReadParameterSet's; Board is then empty

@@ -1,6 +1,7 @@
 #include "storage/parameter_set_commands.h"
 
 #include <QString>
+#include <QStringList>
 
 #include "calc/load_calc_form.h"
 #include "platform/message_box.h"
@@ -19,6 +20,29 @@ constexpr const char* kOverwriteQuestion = "此名称已存在,是否覆盖?";
 void ShowFault(QWidget* owner, const ParameterSetFault& fault, const char* outcome) {
     LogParameterSetFault(fault);
     ShowMessage(owner, QString::fromStdString(fault.Message) + QString::fromUtf8(outcome));
+}
+
+// The question before sets are written over: the main dialog's own for its one name.
+QString OverwriteQuestion(const std::vector<std::string>& names) {
+    if (names.size() == 1)
+        return QString::fromUtf8(kOverwriteQuestion);
+    QStringList quoted;
+    for (const std::string& name : names)
+        quoted << QStringLiteral("“%1”").arg(QString::fromStdString(name));
+    return QStringLiteral("参数文件中已有名为%1的参数，是否覆盖?")
+        .arg(quoted.join(QStringLiteral("、")));
+}
+
+// Reads the data file for the set under the key; a file that cannot be read is named in a message
+// unless it still lists the set (a damaged file whose list was read: the list named it damaged).
+bool ReadFileWithSet(QWidget* owner, const std::string& key, COxlinDpData& tree, BusyCursor& busy) {
+    const ParameterSetFault fault = ReadParameterFile(ParameterFilePath(), tree);
+    if (fault && !HasParameterSet(tree, key)) {
+        busy.Pause();
+        ShowFault(owner, fault, "\n没有读入参数，当前的计算保持不变。");
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -69,14 +93,8 @@ bool SaveParameterSet(LoadCalcForm& form, const std::string& key) {
 bool LoadParameterSet(LoadCalcForm& form, const std::string& key) {
     BusyCursor busy;
     COxlinDpData tree;
-    // A damaged file that still lists what it holds lets those sets be read: the list named the
-    // file as damaged.
-    const ParameterSetFault fault = ReadParameterFile(ParameterFilePath(), tree);
-    if (fault && !HasParameterSet(tree, key)) {
-        busy.Pause();
-        ShowFault(form.Window(), fault, "\n没有读入参数，当前的计算保持不变。");
+    if (!ReadFileWithSet(form.Window(), key, tree, busy))
         return false;
-    }
     StoredSetRead read = ReadParameterSet(tree, key);
     if (read.Fault) {
         busy.Pause();
@@ -87,6 +105,56 @@ bool LoadParameterSet(LoadCalcForm& form, const std::string& key) {
     form.ShowFields();
     form.ShowFirstGroup();
     return true;
+}
+
+bool SaveBoardSets(QWidget* owner, const LoadSchedule& schedule, const std::string& topName) {
+    const std::vector<std::string> names = BoardsStoredWith(schedule, topName);
+    ParameterSetFault stored;
+    bool written = false;
+    BusyCursor busy;
+    const ParameterSetFault fault =
+        UpdateParameterFile(ParameterFilePath(), [&](COxlinDpData& tree) {
+            std::vector<std::string> existing;
+            for (const std::string& name : names) {
+                const SetKey key = SetKeyOfName(name);
+                if (!key.Fault && HasParameterSet(tree, key.Key))
+                    existing.push_back(name);
+            }
+            if (!existing.empty()) {
+                busy.Pause();
+                const bool overwrite =
+                    ShowMessage(owner, OverwriteQuestion(existing), MessageButtons::YesNo,
+                                MessageIcon::Question) == kIdYes;
+                busy.Resume();
+                if (!overwrite)
+                    return false;
+            }
+            stored = StoreBoards(schedule, topName, tree);
+            written = !stored;
+            return written;
+        });
+    busy.Pause();
+    if (fault.What == ParameterSetFaultKind::ReadFile)
+        ShowFault(owner, fault, "\n为免覆盖其中已存的参数，本次没有保存。");
+    else if (fault)
+        ShowFault(owner, fault, "\n参数没有保存。");
+    else if (stored)
+        ShowFault(owner, stored, "");
+    return written && !fault;
+}
+
+std::optional<BoardsRead> ReadBoardSets(QWidget* owner, const std::string& key) {
+    BusyCursor busy;
+    COxlinDpData tree;
+    if (!ReadFileWithSet(owner, key, tree, busy))
+        return std::nullopt;
+    BoardsRead read = ReadBoards(tree, key);
+    if (read.Fault) {
+        busy.Pause();
+        ShowFault(owner, read.Fault, "\n当前的计算保持不变。");
+        return std::nullopt;
+    }
+    return read;
 }
 
 }  // namespace zelk

@@ -1,5 +1,6 @@
 #include "storage/project_file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <set>
 
@@ -111,6 +112,28 @@ ProjectFile ReadProjectFile(const std::filesystem::path& file) {
     }
     project.Tree = std::move(tree);
     return project;
+}
+
+BoardsRead ReadProjectSchedule(const ProjectFile& project) {
+    if (!project.Tree)
+        return {};
+    std::vector<Board> boards;
+    for (const std::string& key : project.Tree->SubKeys)
+        boards.push_back(ReadBoard(*project.Tree, key).Board);
+    const auto taken = [&boards](const std::string& name) {
+        return std::ranges::any_of(boards, [&name](const Board& b) {
+            return b.Name != name &&
+                   std::ranges::any_of(
+                       b.Groups, [&name](const EquipmentGroup& g) { return g.Source == name; });
+        });
+    };
+    for (std::size_t i = 0; i < boards.size(); ++i) {
+        if (!taken(boards[i].Name))
+            return ReadBoards(*project.Tree, project.Tree->SubKeys[i]);
+    }
+    // Boards that all take each other round: the first stands at the top, and the schedule names
+    // the fault.
+    return ReadBoards(*project.Tree, project.Tree->SubKeys.front());
 }
 
 ProjectAdded AddProjectBoards(const std::string& dataFile, const ProjectFile& project,

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "calc/load_schedule.h"
+#include "storage/board_sets.h"
 #include "storage/parameter_sets.h"
 
 class COxlinDpData;
@@ -36,6 +37,10 @@ struct ProjectFile {
 
 // Reads a project file: every set in it must read as a board.
 ProjectFile ReadProjectFile(const std::filesystem::path& file);
+
+// The project's boards from its top board down (ReadBoards): the top is the first board that no
+// group of another board takes. Empty, with no fault, for a file read with a fault.
+BoardsRead ReadProjectSchedule(const ProjectFile& project);
 
 // What adding a project file's boards did.
 struct ProjectAdded {

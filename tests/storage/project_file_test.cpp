@@ -165,4 +165,20 @@ TEST_F(ProjectFiles, AFileThatCannotBeWrittenIsNamedAndAnExistingOneStaysWhole) 
     EXPECT_EQ(ReadFile(ProjectPath()), "old");
 }
 
+// The sub-boards' names come first in the file's key order: the top is the board no group takes.
+TEST_F(ProjectFiles, TheScheduleOfAProjectStartsAtTheBoardNoGroupTakes) {
+    LoadSchedule project = Project();
+    const std::string expected = ReportOf(project);
+    ASSERT_FALSE(zelk::WriteProjectFile(ProjectPath(), project, "变电所低压母线"));
+    const zelk::ProjectFile opened = zelk::ReadProjectFile(ProjectPath());
+    ASSERT_FALSE(opened.Fault) << opened.Fault.Message;
+    ASSERT_EQ(opened.Boards.front(), "AP1");
+    const zelk::BoardsRead read = zelk::ReadProjectSchedule(opened);
+    ASSERT_FALSE(read.Fault) << read.Fault.Message;
+    ASSERT_EQ(read.Schedule.Boards.size(), 3u);
+    EXPECT_EQ(read.Schedule.Boards.front().Name, "变电所低压母线");
+    EXPECT_EQ(zelk::ScheduleReportUtf8(read.Schedule, read.Results), expected);
+    EXPECT_TRUE(zelk::ReadProjectSchedule(zelk::ProjectFile{}).Schedule.Boards.empty());
+}
+
 }  // namespace

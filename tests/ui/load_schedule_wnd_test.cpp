@@ -4,6 +4,7 @@
 #include "schedule/load_schedule_wnd.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -18,8 +19,10 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -33,11 +36,14 @@
 #include "output/main_frame.h"
 #include "output/schedule_figures.h"
 #include "platform/command_actions.h"
+#include "platform/gbk_codec.h"
 #include "platform/message_box.h"
 #include "platform/number_text.h"
 #include "res/resource_ids.h"
 #include "res/strings.h"
 #include "res/templates/dlg_102_ids.h"
+#include "res/templates/dlg_137_ids.h"
+#include "res/templates/dlg_138_ids.h"
 #include "res/templates/wnd_129_ids.h"
 #include "schedule/board_panel.h"
 #include "schedule/group_cells.h"
@@ -47,6 +53,10 @@
 #include "storage/parameter_sets.h"
 #include "storage/project_file.h"
 #include "tests/support/main_dialog.h"
+#include "tests/support/message_boxes.h"
+#include "tests/support/modal_script.h"
+#include "tests/support/scratch_files.h"
+#include "tests/support/typing.h"
 
 namespace {
 
@@ -721,4 +731,179 @@ TEST_F(LoadScheduleBoards, ClosedOnASubBoardTheDialogGetsTheMainBoardBack) {
     ASSERT_EQ(Calc().Groups.size(), 2u) << "its own group and the row that takes 照明箱";
     EXPECT_EQ(Calc().Groups[0]->Ps, 100);
     EXPECT_EQ(Calc().Groups[1]->Source, "照明箱");
+}
+
+// ---- The 文件 menu: the whole tree saved, read back, opened and exported ----
+
+// The user directory is a scratch folder: 保存计算参数 and 打开工程文件 write its data file.
+class LoadScheduleFiles : public LoadScheduleBoards {
+protected:
+    void SetUp() override {
+        std::filesystem::create_directory(install_.Path / "user");
+        install_.NameDirectories({}, install_.Path / "user");
+        LoadScheduleBoards::SetUp();
+    }
+    std::filesystem::path Scratch(const char* name) const { return install_.Path / name; }
+
+    // A main board of its own group and one fed by 照明箱 (30 kW), with KΣp, compensation and
+    // a transformer set in the panel.
+    void MakeTwoBoards() {
+        namespace ids = zelk::res::wnd129;
+        ASSERT_TRUE(wnd_->AddBoard(QStringLiteral("照明箱")));
+        Choose("照明箱");
+        TypeInto(0, GroupColumn::Ps, "30");
+        TypeInto(0, GroupColumn::CosPhi, "0.9");
+        Choose(zelk::kMainBoardName);
+        auto* kp = ById<QLineEdit>(wnd_, ids::kKpEdit);
+        kp->setFocus(Qt::OtherFocusReason);
+        QTest::keyClicks(kp, "0.9");
+        QTest::keyClick(kp, Qt::Key_Return);
+        Check(ids::kCompensationCheck);
+        Check(ids::kTransformerCheck);
+    }
+    // Runs the command with the windows it opens answered in turn and its message boxes given
+    // `answers`; the boxes' texts are kept.
+    void Run(int id, std::vector<zelk::test::ModalScript::Step> steps,
+             std::initializer_list<int> answers = {}) {
+        zelk::test::NextAnswers given(answers);
+        {
+            zelk::test::ModalScript script(std::move(steps));
+            Command(id);
+        }
+        Boxes = given.Texts();
+        Activate(wnd_);
+    }
+    static zelk::test::ModalScript::Step Named(const QString& name) {
+        return [name](QWidget* w) {
+            auto* edit = ById<QLineEdit>(w, zelk::res::dlg138::kNameEdit);
+            zelk::test::TypeText(edit, name);
+            QTest::keyClick(edit, Qt::Key_Return);
+        };
+    }
+    static zelk::test::ModalScript::Step Listed(const QString& name) {
+        return [name](QWidget* w) {
+            auto* list = ById<QListWidget>(w, zelk::res::dlg137::kNameList);
+            const auto items = list->findItems(name, Qt::MatchExactly);
+            ASSERT_EQ(items.size(), 1) << name.toStdString();
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                              list->visualItemRect(items.front()).center());
+            QTest::mouseClick(ById<QPushButton>(w, zelk::res::dlg137::kOkButton), Qt::LeftButton);
+        };
+    }
+    static zelk::test::ModalScript::Step File(const std::filesystem::path& path) {
+        return [path](QWidget* w) {
+            auto* files = qobject_cast<QFileDialog*>(w);
+            ASSERT_NE(files, nullptr) << w->windowTitle().toStdString();
+            // The name typed where a user types it: a selection made before the dialog has
+            // shown gives way to the name it proposes.
+            auto* name = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            ASSERT_NE(name, nullptr);
+            name->setText(QString::fromStdString(path.string()));
+            static_cast<QDialog*>(files)->accept();
+        };
+    }
+    // The schedule's text report as 输出计算文件 writes it.
+    std::string ExportedText(const char* name) {
+        const std::filesystem::path file = Scratch(name);
+        Run(zelk::res::ID_SCHEDULE_OUTPUT_FILE, {File(file)});
+        return storage_test::ReadFile(file);
+    }
+    // What the panel shows of the main board's figures.
+    QStringList PanelFigures() {
+        QStringList figures;
+        const QTableWidget* results = wnd_->BoardPanel()->Results();
+        for (int r = 0; r < results->rowCount(); ++r)
+            figures << results->item(r, 0)->text() + "=" + results->item(r, 1)->text();
+        return figures;
+    }
+
+    storage_test::ScratchInstall install_;
+    QStringList Boxes;
+};
+
+TEST_F(LoadScheduleFiles, TheTreeSavedAsASetReadsBackWithItsSettingsAndTheSameFigures) {
+    MakeTwoBoards();
+    const QStringList figures = PanelFigures();
+    ASSERT_FALSE(figures.isEmpty());
+    const std::string report = ExportedText("before.txt");
+    ASSERT_NE(report.find(zelk::Utf8ToGbk("照明箱").Text), std::string::npos);
+    Run(zelk::res::ID_SCHEDULE_SAVE_PARAMS, {Named(QStringLiteral("车间"))});
+    EXPECT_TRUE(Boxes.isEmpty()) << Boxes.join('\n').toStdString();
+    EXPECT_FALSE(wnd_->isWindowModified());
+
+    // A change not saved, then the set read over it.
+    ASSERT_TRUE(wnd_->AddBoard(QStringLiteral("水泵箱")));
+    Run(zelk::res::ID_SCHEDULE_READ_PARAMS, {Listed(QStringLiteral("车间"))}, {zelk::kIdYes});
+    EXPECT_EQ(Boxes.size(), 1) << "the unsaved board was asked for";
+    EXPECT_EQ(Item("水泵箱"), nullptr);
+    EXPECT_EQ(Above("照明箱"), zelk::kMainBoardName);
+    EXPECT_EQ(wnd_->ShownBoard(), zelk::kMainBoardName);
+    EXPECT_TRUE(ById<QCheckBox>(wnd_, zelk::res::wnd129::kTransformerCheck)->isChecked());
+    EXPECT_EQ(ById<QLineEdit>(wnd_, zelk::res::wnd129::kKpEdit)->text(), "0.9");
+    EXPECT_EQ(PanelFigures(), figures);
+    EXPECT_EQ(ExportedText("after.txt"), report);
+    EXPECT_FALSE(wnd_->isWindowModified());
+    EXPECT_FALSE(Model()->UndoStack()->canUndo());
+}
+
+TEST_F(LoadScheduleFiles, SavingOverSetsOfTheBoardsNamesAsksOnceNamingThem) {
+    MakeTwoBoards();
+    Run(zelk::res::ID_SCHEDULE_SAVE_PARAMS, {Named(QStringLiteral("车间"))});
+    Run(zelk::res::ID_SCHEDULE_SAVE_PARAMS, {Named(QStringLiteral("车间"))}, {zelk::kIdNo});
+    ASSERT_EQ(Boxes.size(), 1);
+    EXPECT_EQ(Boxes[0], QStringLiteral("参数文件中已有名为“车间”、“照明箱”的参数，是否覆盖?"));
+    // A name of a sub-board cannot be the main board's.
+    Run(zelk::res::ID_SCHEDULE_SAVE_PARAMS, {Named(QStringLiteral("照明箱"))}, {zelk::kIdOk});
+    ASSERT_EQ(Boxes.size(), 1);
+    EXPECT_TRUE(Boxes[0].contains(QStringLiteral("另取一个名称"))) << Boxes[0].toStdString();
+}
+
+TEST_F(LoadScheduleFiles, ASetWithoutBoardsReadsAsTheDialogReadsItAndLeavesNoSubBoard) {
+    Run(zelk::res::ID_SCHEDULE_SAVE_PARAMS, {Named(QStringLiteral("单台"))});
+    MakeTwoBoards();
+    Run(zelk::res::ID_SCHEDULE_READ_PARAMS, {Listed(QStringLiteral("单台"))}, {zelk::kIdYes});
+    EXPECT_EQ(Item("照明箱"), nullptr);
+    EXPECT_EQ(wnd_->Boards().Boards.size(), 1u);
+    EXPECT_FALSE(ById<QCheckBox>(wnd_, zelk::res::wnd129::kCompensationCheck)->isChecked());
+    EXPECT_EQ(Model()->rowCount(), 1);
+    EXPECT_EQ(Cell(0, GroupColumn::Ps), "100");
+}
+
+TEST_F(LoadScheduleFiles, AProjectSavedAndOpenedShowsTheSameBoardsAndExportsTheSame) {
+    MakeTwoBoards();
+    const QStringList figures = PanelFigures();
+    const std::string report = ExportedText("before.txt");
+    const std::filesystem::path project = Scratch("车间.oxd");
+    Run(zelk::res::ID_FILE_SAVE_PROJECT_AS, {File(project)});
+    EXPECT_FALSE(wnd_->isWindowModified());
+
+    ASSERT_TRUE(wnd_->AddBoard(QStringLiteral("水泵箱")));
+    ASSERT_TRUE(std::filesystem::exists(project));
+    Run(zelk::res::ID_FILE_OPEN_PROJECT, {File(project)}, {zelk::kIdYes, zelk::kIdOk});
+    ASSERT_EQ(Boxes.size(), 2) << Boxes.join('\n').toStdString();
+    EXPECT_TRUE(Boxes[1].contains(QStringLiteral("已读入配电箱"))) << Boxes[1].toStdString();
+    EXPECT_EQ(Item("水泵箱"), nullptr);
+    EXPECT_EQ(Above("照明箱"), zelk::kMainBoardName);
+    EXPECT_EQ(PanelFigures(), figures);
+    EXPECT_EQ(ExportedText("after.txt"), report);
+}
+
+TEST_F(LoadScheduleFiles, TheScheduleIsExportedAsAnExcelTableAndAPdf) {
+    MakeTwoBoards();
+    const std::filesystem::path xlsx = Scratch("负荷计算书.xlsx");
+    const std::filesystem::path pdf = Scratch("负荷计算书.pdf");
+    Run(zelk::res::ID_FILE_EXPORT_XLSX, {File(xlsx)});
+    Run(zelk::res::ID_SCHEDULE_EXPORT_PDF, {File(pdf)});
+    EXPECT_TRUE(Boxes.isEmpty()) << Boxes.join('\n').toStdString();
+    EXPECT_EQ(storage_test::ReadFile(xlsx).substr(0, 2), "PK");
+    EXPECT_EQ(storage_test::ReadFile(pdf).substr(0, 5), "%PDF-");
+}
+
+TEST_F(LoadScheduleFiles, ABoardNoRowTakesIsNamedBeforeItIsLeftOutOfAFile) {
+    MakeTwoBoards();
+    ASSERT_TRUE(Model()->RemoveGroups(1, 1));
+    Run(zelk::res::ID_SCHEDULE_SAVE_PARAMS, {Named(QStringLiteral("车间"))}, {zelk::kIdNo});
+    ASSERT_EQ(Boxes.size(), 1);
+    EXPECT_TRUE(Boxes[0].contains(QStringLiteral("“照明箱”"))) << Boxes[0].toStdString();
+    EXPECT_TRUE(wnd_->isWindowModified()) << "nothing was saved";
 }

@@ -1,0 +1,304 @@
+// The load schedule window's 文件 menu: parameter sets and project files of the whole tree of
+// boards, and the schedule's exports (Excel table, PDF, text). With the main dialog's calculation
+// alone (no sub-board, no setting of the main board) each command does what it does for the main
+// dialog, and writes the same files.
+#include <algorithm>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStringList>
+#include <QUndoStack>
+
+#include "calc/load_calc_form.h"
+#include "lists/list_commands.h"
+#include "lists/load_table_xlsx.h"
+#include "output/print_job.h"
+#include "output/project_file_commands.h"
+#include "output/report_commands.h"
+#include "output/report_file.h"
+#include "output/schedule_drawing.h"
+#include "output/schedule_figures.h"
+#include "output/schedule_report.h"
+#include "platform/command_actions.h"
+#include "platform/file_choice.h"
+#include "platform/message_box.h"
+#include "res/resource_ids.h"
+#include "schedule/board_edits.h"
+#include "schedule/board_panel.h"
+#include "schedule/group_table_model.h"
+#include "schedule/group_totals_model.h"
+#include "schedule/load_schedule_wnd.h"
+#include "storage/parameter_set_commands.h"
+#include "storage/parameter_sets.h"
+#include "storage/project_file.h"
+#include "storage/read_param_dlg.h"
+#include "storage/save_param_dlg.h"
+
+namespace zelk {
+
+using namespace res;
+
+namespace {
+
+constexpr FileChoice kXlsxChoice{"导出Excel表格", "Excel表格 (*.xlsx)", "负荷计算书.xlsx", "xlsx"};
+constexpr FileChoice kPdfChoice{"导出PDF文件", "PDF文件 (*.pdf)", "负荷计算书.pdf", "pdf"};
+constexpr FileChoice kTextChoice{"另存为", "文本文件(*.txt)", "负荷计算书.txt", "txt"};
+
+QString Text(const std::string& utf8) {
+    return QString::fromStdString(utf8);
+}
+
+QString Quoted(const std::vector<std::string>& names) {
+    QStringList quoted;
+    for (const std::string& name : names)
+        quoted << QStringLiteral("“%1”").arg(Text(name));
+    return quoted.join(QStringLiteral("、"));
+}
+
+void Warn(QWidget* owner, const QString& message) {
+    ShowMessage(owner, message, MessageButtons::Ok, MessageIcon::Warning);
+}
+
+// What the schedule's file could not be written for.
+QString NotWritten(const QString& path) {
+    return QStringLiteral("无法写入文件“%1”，负荷计算书没有保存。")
+        .arg(QDir::toNativeSeparators(path));
+}
+
+bool HasBoardSettings(const Board& board) {
+    return board.Kp || board.Kq || board.Compensation || board.Transformer;
+}
+
+}  // namespace
+
+void CLoadScheduleWnd::ConnectFileCommands() {
+    commands_->SetHandler(ID_SCHEDULE_READ_PARAMS, [this] { ReadParametersCommand(); });
+    commands_->SetHandler(ID_SCHEDULE_SAVE_PARAMS, [this] { SaveParametersCommand(); });
+    commands_->SetHandler(ID_FILE_OPEN_PROJECT, [this] { OpenProjectCommand(); });
+    commands_->SetHandler(ID_FILE_SAVE_PROJECT_AS, [this] { SaveProjectCommand(); });
+    commands_->SetHandler(ID_FILE_EXPORT_XLSX, [this] { ExportXlsxCommand(); });
+    commands_->SetHandler(ID_SCHEDULE_EXPORT_PDF, [this] { ExportPdfCommand(); });
+    commands_->SetHandler(ID_SCHEDULE_OUTPUT_FILE, [this] { OutputTextCommand(); });
+}
+
+bool CLoadScheduleWnd::HasSchedule() const {
+    return boards_.Boards.size() > 1 || panel_->HasSettings();
+}
+
+bool CLoadScheduleWnd::TakeSchedule(LoadSchedule& schedule) {
+    schedule = Boards();
+    Board* main = schedule.Find(kMainBoardName);
+    if (main == nullptr)
+        return false;
+    if (const std::string problem = panel_->ReadSettings(*main); !problem.empty()) {
+        ShowProblem(problem);
+        return false;
+    }
+    return true;
+}
+
+bool CLoadScheduleWnd::ShowSchedule(LoadSchedule schedule, const std::string& top) {
+    if (top != kMainBoardName) {
+        if (schedule.Find(kMainBoardName) != nullptr) {
+            ShowProblem(std::string("下级配电箱“") + kMainBoardName +
+                        "”与负荷计算表的总配电箱同名，无法在负荷计算表中显示。");
+            return false;
+        }
+        zelk::RenameBoard(schedule, top, kMainBoardName);
+    }
+    auto main = std::ranges::find(schedule.Boards, std::string(kMainBoardName), &Board::Name);
+    if (main == schedule.Boards.end())
+        return false;
+    // The main board comes first, as the window keeps it.
+    std::rotate(schedule.Boards.begin(), main, main + 1);
+    panel_->ShowSettings(schedule.Boards.front());
+    boards_ = std::move(schedule);
+    LoadBoard(kMainBoardName);
+    FillTree();
+    model_->UndoStack()->clear();
+    return true;
+}
+
+void CLoadScheduleWnd::ResetBoards() {
+    boards_.Boards.clear();
+    boards_.Boards.push_back(BoardOfCalculation(dialog_.Calculation(), kMainBoardName));
+    shown_ = kMainBoardName;
+    panel_->ShowSettings(boards_.Boards.front());
+    panel_->setEnabled(true);
+    FillTree();
+    totalsModel_->Refresh();
+    CalculateBoard();
+}
+
+void CLoadScheduleWnd::Saved() {
+    model_->UndoStack()->clear();
+    SetChanged(false);
+}
+
+bool CLoadScheduleWnd::AgreeToLeaveOut(const LoadSchedule& schedule, const std::string& top) {
+    const std::vector<std::string> stored = BoardsStoredWith(schedule, top);
+    std::vector<std::string> left;
+    for (const Board& b : schedule.Boards) {
+        if (std::ranges::find(stored, b.Name) == stored.end())
+            left.push_back(b.Name);
+    }
+    if (left.empty())
+        return true;
+    const QString question =
+        QStringLiteral("配电箱%1的负荷没有被任何设备组取用，不会保存。是否继续？")
+            .arg(Quoted(left));
+    return ShowMessage(this, question, MessageButtons::YesNo, MessageIcon::Question) == kIdYes;
+}
+
+// A set with sub-boards or settings of the main board is read as the schedule's, and the tree
+// shows its boards; any other set is read as the main dialog reads it.
+void CLoadScheduleWnd::ReadParametersCommand() {
+    if (!AskBeforeReplacing("读入计算参数"))
+        return;
+    CReadParamDlg dialog(this);
+    if (dialog.DoModal() != kIdOk || dialog.DataKey.empty())
+        return;
+    const std::optional<BoardsRead> read = ReadBoardSets(this, dialog.DataKey);
+    if (!read)
+        return;
+    const LoadSchedule& schedule = read->Schedule;
+    if (schedule.Boards.size() > 1 || HasBoardSettings(schedule.Boards.front())) {
+        if (!ShowSchedule(schedule, schedule.Boards.front().Name))
+            return;
+        if (!read->Notes.empty()) {
+            std::string notes;
+            for (const std::string& note : read->Notes)
+                notes += (notes.empty() ? "" : "\n") + note;
+            Warn(this, Text(notes));
+        }
+    } else {
+        if (!LoadParameterSet(OwnedForm(), dialog.DataKey))
+            return;
+        ResetBoards();
+    }
+    Saved();
+}
+
+// The main board is stored under the name given, the sub-boards under their own names.
+void CLoadScheduleWnd::SaveParametersCommand() {
+    if (!HasSchedule()) {
+        if (SaveParameters(OwnedForm()))
+            Saved();
+        return;
+    }
+    LoadSchedule schedule;
+    if (!TakeSchedule(schedule))
+        return;
+    CSaveParamDlg dialog(this);
+    if (dialog.DoModal() != kIdOk)
+        return;
+    const std::string name = SetNameOfKey(dialog.DataKey);
+    if (name != kMainBoardName && schedule.Find(name) != nullptr) {
+        ShowProblem("“" + name + "”是一个下级配电箱的名称，请为计算参数另取一个名称。");
+        return;
+    }
+    if (!AgreeToLeaveOut(schedule, kMainBoardName))
+        return;
+    if (name != kMainBoardName)
+        zelk::RenameBoard(schedule, kMainBoardName, name);
+    if (SaveBoardSets(this, schedule, name))
+        Saved();
+}
+
+// The project's boards go among the user's sets, and the window shows them.
+void CLoadScheduleWnd::OpenProjectCommand() {
+    if (!AskBeforeReplacing("打开工程文件"))
+        return;
+    ProjectFile opened;
+    OpenProjectFile(this, &opened);
+    if (!opened.Tree)
+        return;
+    const BoardsRead read = ReadProjectSchedule(opened);
+    if (read.Fault) {
+        Warn(this, Text(read.Fault.Message));
+        return;
+    }
+    if (ShowSchedule(read.Schedule, read.Schedule.Boards.front().Name))
+        Saved();
+}
+
+// With boards of the window's own the file holds them all, under the main board; otherwise the
+// calculation becomes the board named after the file, as the print window writes it.
+void CLoadScheduleWnd::SaveProjectCommand() {
+    if (!HasSchedule()) {
+        if (SaveCalculationAsProject(this, dialog_.Calculation()))
+            Saved();
+        return;
+    }
+    LoadSchedule schedule;
+    if (!TakeSchedule(schedule) || !AgreeToLeaveOut(schedule, kMainBoardName))
+        return;
+    if (SaveProjectFile(this, schedule, kMainBoardName))
+        Saved();
+}
+
+bool CLoadScheduleWnd::CalculatedSchedule(LoadSchedule& schedule, ScheduleResults& results) {
+    if (!TakeSchedule(schedule))
+        return false;
+    results = CalculateSchedule(schedule);
+    if (results.Fault) {
+        ShowProblem(results.Fault.Message);
+        return false;
+    }
+    return true;
+}
+
+void CLoadScheduleWnd::ExportXlsxCommand() {
+    if (!HasSchedule()) {
+        ExportLoadTable(dialog_.Calculation(), this);
+        return;
+    }
+    LoadSchedule schedule;
+    ScheduleResults results;
+    if (!CalculatedSchedule(schedule, results))
+        return;
+    const QString path = ChooseFileToSave(this, kXlsxChoice);
+    if (path.isEmpty())
+        return;
+    if (const ListFault fault = WriteScheduleXlsx(ToFilePath(path), schedule, results))
+        Warn(this, Text(fault.Message));
+}
+
+// The printed schedule, for one board as for many.
+void CLoadScheduleWnd::ExportPdfCommand() {
+    LoadSchedule schedule;
+    ScheduleResults results;
+    if (!CalculatedSchedule(schedule, results))
+        return;
+    const QString path = ChooseFileToSave(this, kPdfChoice);
+    if (path.isEmpty())
+        return;
+    if (WriteReportPdf(path, report::ScheduleDrawing(schedule, results)))
+        Warn(this, NotWritten(path));
+}
+
+void CLoadScheduleWnd::OutputTextCommand() {
+    if (!HasSchedule()) {
+        OutputCalcFile(OwnedForm());
+        return;
+    }
+    LoadSchedule schedule;
+    ScheduleResults results;
+    if (!CalculatedSchedule(schedule, results))
+        return;
+    const QString path = ChooseFileToSave(this, kTextChoice);
+    if (path.isEmpty())
+        return;
+    const TextReportBytes report = ScheduleReport(schedule, results);
+    if (report.Fault) {
+        Warn(this, Text(report.Fault.Message));
+        return;
+    }
+    const std::filesystem::path file = ToFilePath(path);
+    if (const FileWriteFault fault = WriteReportFile(file, report.Bytes)) {
+        LogWriteFailure("schedule report", file, fault);
+        Warn(this, NotWritten(path));
+    }
+}
+
+}  // namespace zelk
