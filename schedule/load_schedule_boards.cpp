@@ -98,6 +98,8 @@ void CLoadScheduleWnd::ParkShownBoard() {
     board->PhaseMode = now.PhaseMode;
     board->Kt = now.Kt;
     board->Groups = std::move(now.Groups);
+    // A setting that is no number is named in the panel; the board keeps what reads.
+    (void)panel_->ReadSettings(*board);
 }
 
 // The board's groups go into the main dialog's calculation, which both show from now on.
@@ -106,6 +108,7 @@ void CLoadScheduleWnd::LoadBoard(const std::string& name) {
     if (!board)
         return;
     shown_ = name;
+    panel_->ShowSettings(*board);
     LoadCalculation& calc = dialog_.Calculation();
     calc.Groups.clear();
     for (const EquipmentGroup& g : board->Groups)
@@ -121,7 +124,6 @@ void CLoadScheduleWnd::LoadBoard(const std::string& name) {
     dialog_.ShowFields();
     dialog_.ShowFirstGroup();
     seen_ = Seen();
-    panel_->setEnabled(shown_ == kMainBoardName);
     totalsModel_->Refresh();
     CalculateBoard();
 }

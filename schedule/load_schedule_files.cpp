@@ -82,15 +82,16 @@ void CLoadScheduleWnd::ConnectFileCommands() {
 }
 
 bool CLoadScheduleWnd::HasSchedule() const {
-    return boards_.Boards.size() > 1 || panel_->HasSettings();
+    return boards_.Boards.size() > 1 || panel_->HasSettings() ||
+           std::ranges::any_of(boards_.Boards, HasBoardSettings);
 }
 
 bool CLoadScheduleWnd::TakeSchedule(LoadSchedule& schedule) {
     schedule = Boards();
-    Board* main = schedule.Find(kMainBoardName);
-    if (main == nullptr)
+    Board* shown = schedule.Find(shown_);
+    if (shown == nullptr)
         return false;
-    if (const std::string problem = panel_->ReadSettings(*main); !problem.empty()) {
+    if (const std::string problem = panel_->ReadSettings(*shown); !problem.empty()) {
         ShowProblem(problem);
         return false;
     }
@@ -111,7 +112,6 @@ bool CLoadScheduleWnd::ShowSchedule(LoadSchedule schedule, const std::string& to
         return false;
     // The main board comes first, as the window keeps it.
     std::rotate(schedule.Boards.begin(), main, main + 1);
-    panel_->ShowSettings(schedule.Boards.front());
     boards_ = std::move(schedule);
     LoadBoard(kMainBoardName);
     FillTree();
@@ -124,7 +124,6 @@ void CLoadScheduleWnd::ResetBoards() {
     boards_.Boards.push_back(BoardOfCalculation(dialog_.Calculation(), kMainBoardName));
     shown_ = kMainBoardName;
     panel_->ShowSettings(boards_.Boards.front());
-    panel_->setEnabled(true);
     FillTree();
     totalsModel_->Refresh();
     CalculateBoard();

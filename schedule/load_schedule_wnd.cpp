@@ -208,12 +208,11 @@ void CLoadScheduleWnd::SetTotalsHeight() {
     totals_->setFixedHeight(rowHeight * totalsModel_->rowCount() + 2 * totals_->frameWidth());
 }
 
-// With settings of its own the board is calculated as the schedule calculates it, and the panel
-// shows its figures as the reports print them; without, the main dialog's totals stand.
+// With settings of its own the board shown is calculated as the schedule calculates it, and the
+// panel shows its figures as the reports print them; without, the main dialog's totals stand.
 void CLoadScheduleWnd::CalculateBoard() {
     const int rows = totalsModel_->rowCount();
-    // The panel's settings are the main board's: a sub-board shows its own totals only.
-    if (!panel_->HasSettings() || shown_ != kMainBoardName) {
+    if (!panel_->HasSettings()) {
         panel_->ClearResults();
         totalsModel_->SetBoardResults(nullptr);
     } else {

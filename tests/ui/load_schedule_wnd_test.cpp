@@ -688,18 +688,32 @@ TEST_F(LoadScheduleBoards, AProjectFileHoldsEveryBoardOfTheTree) {
     EXPECT_EQ(read.Results.Boards.front().P, 110) << "80 of its own, 30 from 照明箱";
 }
 
-TEST_F(LoadScheduleBoards, ThePanelsSettingsStayTheMainBoards) {
+// The panel shows the settings of the board shown; a sub-board's KΣp reaches the row that takes
+// its load.
+TEST_F(LoadScheduleBoards, EachBoardHasSettingsOfItsOwn) {
     namespace ids = zelk::res::wnd129;
     Check(ids::kCompensationCheck);
     ASSERT_EQ(wnd_->TotalsTable()->model()->rowCount(), 3) << "Σ, the factors, compensated";
     ASSERT_TRUE(wnd_->AddBoard(QStringLiteral("照明箱")));
     Choose("照明箱");
-    EXPECT_FALSE(wnd_->BoardPanel()->isEnabled());
-    EXPECT_EQ(wnd_->TotalsTable()->model()->rowCount(), 2) << "the sub-board's own totals only";
-    EXPECT_EQ(ById<QTableWidget>(wnd_, ids::kBoardResults)->rowCount(), 0);
-    Choose(zelk::kMainBoardName);
+    TypeInto(0, GroupColumn::Ps, "30");
     EXPECT_TRUE(wnd_->BoardPanel()->isEnabled());
+    EXPECT_FALSE(ById<QCheckBox>(wnd_, ids::kCompensationCheck)->isChecked());
+    EXPECT_EQ(wnd_->TotalsTable()->model()->rowCount(), 2) << "Σ and the factors";
+    auto* kp = ById<QLineEdit>(wnd_, ids::kKpEdit);
+    kp->setFocus(Qt::OtherFocusReason);
+    QTest::keyClicks(kp, "0.8");
+    QTest::keyClick(kp, Qt::Key_Return);
+    EXPECT_EQ(Total(1, GroupColumn::Pjs), "24.00") << "0.8 × 30";
+    EXPECT_GT(ById<QTableWidget>(wnd_, ids::kBoardResults)->rowCount(), 0);
+
+    Choose(zelk::kMainBoardName);
+    EXPECT_TRUE(ById<QCheckBox>(wnd_, ids::kCompensationCheck)->isChecked());
+    EXPECT_TRUE(ById<QLineEdit>(wnd_, ids::kKpEdit)->text().isEmpty());
     EXPECT_EQ(wnd_->TotalsTable()->model()->rowCount(), 3);
+    EXPECT_EQ(Cell(Row("照明箱"), GroupColumn::Pjs), "24.00") << "the sub-board's KΣp applied";
+    Choose("照明箱");
+    EXPECT_EQ(ById<QLineEdit>(wnd_, ids::kKpEdit)->text(), "0.8");
 }
 
 // Alt with a letter opens a menu or presses a control, never both: a menu's letter that a check
@@ -745,21 +759,25 @@ protected:
     }
     std::filesystem::path Scratch(const char* name) const { return install_.Path / name; }
 
-    // A main board of its own group and one fed by 照明箱 (30 kW), with KΣp, compensation and
-    // a transformer set in the panel.
+    // A main board of its own group and one fed by 照明箱 (30 kW at KΣq 0.95), with KΣp,
+    // compensation and a transformer set in the panel.
     void MakeTwoBoards() {
         namespace ids = zelk::res::wnd129;
         ASSERT_TRUE(wnd_->AddBoard(QStringLiteral("照明箱")));
         Choose("照明箱");
         TypeInto(0, GroupColumn::Ps, "30");
         TypeInto(0, GroupColumn::CosPhi, "0.9");
+        TypeSetting(ids::kKqEdit, "0.95");
         Choose(zelk::kMainBoardName);
-        auto* kp = ById<QLineEdit>(wnd_, ids::kKpEdit);
-        kp->setFocus(Qt::OtherFocusReason);
-        QTest::keyClicks(kp, "0.9");
-        QTest::keyClick(kp, Qt::Key_Return);
+        TypeSetting(ids::kKpEdit, "0.9");
         Check(ids::kCompensationCheck);
         Check(ids::kTransformerCheck);
+    }
+    void TypeSetting(int id, const char* text) {
+        auto* field = ById<QLineEdit>(wnd_, id);
+        field->setFocus(Qt::OtherFocusReason);
+        QTest::keyClicks(field, text);
+        QTest::keyClick(field, Qt::Key_Return);
     }
     // Runs the command with the windows it opens answered in turn and its message boxes given
     // `answers`; the boxes' texts are kept.
@@ -844,6 +862,8 @@ TEST_F(LoadScheduleFiles, TheTreeSavedAsASetReadsBackWithItsSettingsAndTheSameFi
     EXPECT_EQ(ExportedText("after.txt"), report);
     EXPECT_FALSE(wnd_->isWindowModified());
     EXPECT_FALSE(Model()->UndoStack()->canUndo());
+    Choose("照明箱");
+    EXPECT_EQ(ById<QLineEdit>(wnd_, zelk::res::wnd129::kKqEdit)->text(), "0.95");
 }
 
 TEST_F(LoadScheduleFiles, SavingOverSetsOfTheBoardsNamesAsksOnceNamingThem) {
