@@ -164,12 +164,15 @@ Qt::ItemFlags GroupTableModel::flags(const QModelIndex& index) const {
     if (!index.isValid())
         return Qt::NoItemFlags;
     Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-    const GroupColumn column = ColumnAt(index.column());
-    // A group that takes a sub-board's load shows that board's totals: only its name is typed.
-    const bool fed = !calc_.Groups.at(index.row())->Source.empty();
-    if (IsInputColumn(column) && (!fed || column == GroupColumn::Name))
+    if (TakesInput(*calc_.Groups.at(index.row()), ColumnAt(index.column())))
         flags |= Qt::ItemIsEditable;
     return flags;
+}
+
+// A group that takes a sub-board's load shows that board's totals: only its name is typed,
+// pasted or cleared.
+bool GroupTableModel::TakesInput(const EquipmentGroup& group, GroupColumn column) {
+    return IsInputColumn(column) && (group.Source.empty() || column == GroupColumn::Name);
 }
 
 bool GroupTableModel::setData(const QModelIndex& index, const QVariant& value, int role) {
@@ -249,8 +252,10 @@ void GroupTableModel::ReplaceGroup(int row, EquipmentGroup group, const QString&
 void GroupTableModel::ClearCells(int row, int column, int rows, int columns) {
     std::vector<EquipmentGroup> groups = Copy(row, rows);
     for (EquipmentGroup& group : groups) {
-        for (int c = column; c < column + columns; ++c)
-            ClearGroupCell(group, ColumnAt(c));
+        for (int c = column; c < column + columns; ++c) {
+            if (TakesInput(group, ColumnAt(c)))
+                ClearGroupCell(group, ColumnAt(c));
+        }
     }
     for (int r = row; r < row + rows; ++r) {
         for (int c = column; c < column + columns; ++c)
@@ -282,8 +287,17 @@ QString GroupTableModel::Paste(int row, int column, const QString& text, QRect* 
         const EquipmentList list = ParseEquipmentList(text.toStdString());
         if (list.Fault)
             return QString::fromStdString(list.Fault.Message);
-        for (const EquipmentRow& r : list.Rows)
-            groups.push_back(GroupOfRow(r));
+        for (const EquipmentRow& r : list.Rows) {
+            const int at = row + static_cast<int>(groups.size());
+            // A row that takes a sub-board's load keeps taking it, under the name pasted.
+            if (at < rows_ && !calc_.Groups[at]->Source.empty()) {
+                EquipmentGroup fed = *calc_.Groups[at];
+                fed.Name = r.Name;
+                groups.push_back(std::move(fed));
+            } else {
+                groups.push_back(GroupOfRow(r));
+            }
+        }
         column = 0;
         columns = kGroupColumnCount;
     } else {
@@ -293,7 +307,7 @@ QString GroupTableModel::Paste(int row, int column, const QString& text, QRect* 
             const QStringList& values = cells[line];
             for (int cell = 0; cell < values.size(); ++cell) {
                 const int c = column + cell;
-                if (c >= kGroupColumnCount || !IsInputColumn(ColumnAt(c)))
+                if (c >= kGroupColumnCount || !TakesInput(group, ColumnAt(c)))
                     continue;
                 const std::string message =
                     EnterGroupCell(group, ColumnAt(c), values[cell].toStdString(), calc_.PhaseMode);

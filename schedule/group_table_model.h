@@ -83,6 +83,7 @@ private:
     std::vector<EquipmentGroup> Copy(int row, int count) const;
     void Push(int row, int count, std::vector<EquipmentGroup> groups, const QString& text);
     void ForgetMessagesFrom(int row);
+    static bool TakesInput(const EquipmentGroup& group, GroupColumn column);
     static quint64 Key(int row, int column) {
         return (static_cast<quint64>(row) << 32) | static_cast<quint32>(column);
     }

@@ -638,6 +638,41 @@ TEST_F(LoadScheduleBoards, ARowChosenToTakeABoardsLoadShowsItsTotalsAndUndoes) {
     EXPECT_TRUE(Calc().Groups[1]->Source.empty());
 }
 
+// Pasted or cleared over, a row that takes a sub-board's load keeps taking it: only its name is
+// the user's, as in typing.
+TEST_F(LoadScheduleBoards, APasteOrAClearOverAFedRowTakesOnlyItsName) {
+    ASSERT_TRUE(wnd_->AddBoard(QStringLiteral("照明箱")));
+    Choose("照明箱");
+    TypeInto(0, GroupColumn::Ps, "30");
+    Choose(zelk::kMainBoardName);
+    ASSERT_EQ(Row("照明箱"), 1);
+    const struct {
+        const char* Name;
+        QString Text;
+    } pastes[] = {
+        {"cells", QStringLiteral("水泵\t\t\t55\t0.7\t0.8\n照明\t\t\t99\t0.5\t0.5\n")},
+        {"list", QStringLiteral("设备名称\t设备容量Ps(kW)\t需用系数Kx\t功率因数cosφ\n"
+                                "水泵\t55\t0.7\t0.8\n照明\t99\t0.5\t0.5\n")},
+    };
+    for (const auto& paste : pastes) {
+        SCOPED_TRACE(paste.Name);
+        QApplication::clipboard()->setText(paste.Text);
+        Table()->setCurrentIndex(Model()->index(0, Col(GroupColumn::Name)));
+        wnd_->PasteCells();
+        EXPECT_EQ(Cell(0, GroupColumn::Ps), "55");
+        EXPECT_EQ(Cell(1, GroupColumn::Name), QStringLiteral("照明"));
+        EXPECT_EQ(Calc().Groups[1]->Source, "照明箱");
+        EXPECT_EQ(Cell(1, GroupColumn::Ps), "30") << "the sub-board's load";
+        EXPECT_EQ(Above("照明箱"), zelk::kMainBoardName);
+        Command(zelk::res::ID_EDIT_UNDO);
+    }
+    Table()->SelectRange(QRect(0, 0, zelk::kGroupColumnCount, 2));
+    wnd_->ClearCells();
+    EXPECT_EQ(Cell(0, GroupColumn::Ps), "0");
+    EXPECT_EQ(Calc().Groups[1]->Source, "照明箱");
+    EXPECT_EQ(Cell(1, GroupColumn::Ps), "30");
+}
+
 TEST_F(LoadScheduleBoards, ARowCannotTakeABoardAboveItsOwn) {
     ASSERT_TRUE(wnd_->AddBoard(QStringLiteral("动力箱")));
     Choose("动力箱");
