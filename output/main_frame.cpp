@@ -139,6 +139,14 @@ void CMainFrame::ShowReport() {
     activateWindow();
 }
 
+void CMainFrame::RefreshReport() {
+    if (!isVisible())
+        return;
+    if (preview_ != nullptr && stack_->currentWidget() == preview_)
+        preview_->Refresh();
+    view_->ResultsChanged();
+}
+
 void CMainFrame::OnAppExit() {
     hide();
     emit Closed();

@@ -51,6 +51,9 @@ public:
     // 打印详细结果: shows this window maximized with the current results (in the preview, if the
     // window was closed while previewing), after ReportShown has hidden the dialog.
     void ShowReport();
+    // The calculation's results changed in another window: the report shown (or previewed) shows
+    // them. Nothing happens while the window is hidden: ShowReport brings them.
+    void RefreshReport();
     // The close box and 退出: hides this window; Closed shows the dialog as it was.
     void OnAppExit();
 

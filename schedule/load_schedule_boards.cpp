@@ -126,6 +126,7 @@ void CLoadScheduleWnd::LoadBoard(const std::string& name) {
     seen_ = Seen();
     totalsModel_->Refresh();
     CalculateBoard();
+    emit ResultsChanged();
 }
 
 bool CLoadScheduleWnd::ShowBoard(const std::string& name) {

@@ -292,6 +292,7 @@ void CLoadScheduleWnd::OnGroupsChanged() {
     if (panel_->HasSettings())
         CalculateBoard();
     dialog_.ShowCurrentGroup();
+    emit ResultsChanged();
 }
 
 // The dialog changed the calculation: every row is calculated again, as the table shows them.
@@ -307,6 +308,7 @@ void CLoadScheduleWnd::OnCalculationChanged() {
     if (panel_->HasSettings())
         CalculateBoard();
     dialog_.ShowFields();
+    emit ResultsChanged();
 }
 
 CLoadScheduleWnd::SeenInputs CLoadScheduleWnd::Seen() const {

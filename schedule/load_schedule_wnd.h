@@ -79,6 +79,11 @@ public:
     // the schedule's message.
     bool FeedRow(int row, const QString& board);
 
+signals:
+    // The groups of the dialog's calculation or their results changed here, or another board's
+    // groups took their place.
+    void ResultsChanged();
+
 protected:
     // The main dialog gets the main board's groups back: closed on a sub-board, it would keep
     // holding that board's groups alone.

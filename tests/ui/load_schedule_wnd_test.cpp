@@ -35,6 +35,7 @@
 #include "calc/load_schedule.h"
 #include "output/main_frame.h"
 #include "output/schedule_figures.h"
+#include "output/zelk_view.h"
 #include "platform/command_actions.h"
 #include "platform/gbk_codec.h"
 #include "platform/message_box.h"
@@ -358,6 +359,39 @@ TEST_F(LoadScheduleWindow, ThePrintWindowsMenuOpensIt) {
     auto* wnd = dlg_->findChild<CLoadScheduleWnd*>();
     ASSERT_NE(wnd, nullptr);
     EXPECT_TRUE(wnd->isVisible());
+}
+
+// Counts the paint events a widget gets.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+    int Paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        Paints += event->type() == QEvent::Paint;
+        return false;
+    }
+};
+
+// Opened from the print window, the table edits the calculation whose report the window shows:
+// the report follows each change, not only the next 计算.
+TEST_F(LoadScheduleWindow, ThePrintWindowsReportFollowsTheTable) {
+    CMainFrame frame(*dlg_);
+    zelk::JoinPrintWindow(frame, *dlg_);
+    frame.ShowReport();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+    ASSERT_TRUE(frame.Commands().Run(zelk::res::ID_VIEW_LOAD_SCHEDULE));
+    wnd_ = dlg_->findChild<CLoadScheduleWnd*>();
+    ASSERT_NE(wnd_, nullptr);
+    ASSERT_TRUE(wnd_->isVisible()) << "the table stays while the dialog hides";
+    Activate(wnd_);
+    QApplication::processEvents();
+    PaintCounter painted(frame.View()->viewport());
+    TypeInto(0, GroupColumn::Ps, "75");
+    ASSERT_EQ(Calc().Groups[0]->Pjs, 75 * Calc().Groups[0]->Kx);
+    EXPECT_TRUE(QTest::qWaitFor([&painted] { return painted.Paints > 0; }, 1000))
+        << "the report was not drawn again";
 }
 
 // The main board's panel: compensation and a transformer set, its figures are the schedule's own
