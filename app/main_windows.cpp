@@ -22,6 +22,7 @@ LoadCalcCommands MainDialogCommands() {
     commands.Help = ShowProgramHelp;
     commands.OutputCalcFile = OutputCalcFile;
     commands.LoadSchedule = OpenLoadSchedule;
+    commands.MayLeave = MayLeaveLoadSchedule;
     return commands;
 }
 

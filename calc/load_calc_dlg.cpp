@@ -96,7 +96,10 @@ bool CLoadCalcDlg::OnInitDialog() {
 }
 
 void CLoadCalcDlg::OnCancel() {
-    // Nothing is asked on leaving: a field left half-typed is not validated any more.
+    // Nothing of the dialog's own is asked on leaving: a field left half-typed is not validated
+    // any more. A window of another subsystem may hold what would be lost.
+    if (Commands_.MayLeave && !Commands_.MayLeave(*this))
+        return;
     StopNotifications();
     hide();
     emit Left();

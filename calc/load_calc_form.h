@@ -53,4 +53,7 @@ struct LoadCalcCommands {
     Command Help;                // 帮助
     Command OutputCalcFile;      // 输出计算文件
     Command LoadSchedule;        // the key Ctrl+T: the load schedule window 负荷计算表
+    // Asked before the dialog is left (退出, Esc, the close box): false keeps it open. Empty:
+    // it is left at once.
+    std::function<bool(LoadCalcForm&)> MayLeave;
 };

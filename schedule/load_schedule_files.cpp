@@ -86,6 +86,15 @@ bool CLoadScheduleWnd::HasSchedule() const {
            std::ranges::any_of(boards_.Boards, HasBoardSettings);
 }
 
+bool CLoadScheduleWnd::MayDiscard() {
+    if (!isWindowModified() || !HasSchedule())
+        return true;
+    return ShowMessage(this,
+                       QStringLiteral("负荷计算表中的配电箱和母线设置还没有保存，退出后将丢失。"
+                                      "是否退出？"),
+                       MessageButtons::YesNo, MessageIcon::Question) == kIdYes;
+}
+
 bool CLoadScheduleWnd::TakeSchedule(LoadSchedule& schedule) {
     schedule = Boards();
     Board* shown = schedule.Find(shown_);

@@ -54,6 +54,10 @@ public:
     // when a sub-board has the main board's name.
     bool ShowSchedule(LoadSchedule schedule, const std::string& top);
 
+    // Before the program ends: true when nothing would be lost that lives only here (sub-boards,
+    // the boards' settings) or the user, asked, lets it go.
+    bool MayDiscard();
+
     // The commands of the menus and keys, also for the tests.
     void Undo();
     void Redo();

@@ -40,6 +40,12 @@ void OpenLoadSchedule(LoadCalcForm& form) {
     window->activateWindow();
 }
 
+bool MayLeaveLoadSchedule(LoadCalcForm& form) {
+    auto* window =
+        form.Window()->findChild<CLoadScheduleWnd*>(QString(), Qt::FindDirectChildrenOnly);
+    return window == nullptr || window->MayDiscard();
+}
+
 void AddScheduleCommand(CMainFrame& frame, LoadCalcForm& form) {
     frame.SetCommandHandler(res::ID_VIEW_LOAD_SCHEDULE, [&form] { OpenLoadSchedule(form); });
 }

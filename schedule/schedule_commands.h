@@ -10,6 +10,9 @@ namespace zelk {
 // Shows the window on the dialog's calculation, made at the first call and kept with the dialog
 // afterwards, and brings it to the front.
 void OpenLoadSchedule(LoadCalcForm& form);
+// Before the dialog is left: true unless the window holds boards or settings not yet saved and
+// the user, asked, keeps the dialog open.
+bool MayLeaveLoadSchedule(LoadCalcForm& form);
 // Gives the print window's item its command on the dialog (`form` outlives the frame).
 void AddScheduleCommand(CMainFrame& frame, LoadCalcForm& form);
 

@@ -672,6 +672,21 @@ TEST_F(LoadScheduleBoards, ARowChosenToTakeABoardsLoadShowsItsTotalsAndUndoes) {
     EXPECT_TRUE(Calc().Groups[1]->Source.empty());
 }
 
+// Sub-boards live in the window until they are saved: leaving the program asks first; changes
+// the dialog holds itself are left without a question, as ever.
+TEST_F(LoadScheduleBoards, LeavingWithBoardsNotSavedAsksFirst) {
+    TypeInto(0, GroupColumn::Ps, "90");
+    ASSERT_TRUE(wnd_->isWindowModified());
+    EXPECT_TRUE(Answered(zelk::kIdNo, [&] { EXPECT_TRUE(wnd_->MayDiscard()); }).isEmpty());
+
+    ASSERT_TRUE(wnd_->AddBoard(QStringLiteral("照明箱")));
+    const QString asked = Answered(zelk::kIdNo, [&] { Click(dlg::kExitButton); });
+    EXPECT_TRUE(asked.contains(QStringLiteral("还没有保存"))) << asked.toStdString();
+    EXPECT_TRUE(dlg_->isVisible()) << "the user stays";
+    Answered(zelk::kIdYes, [&] { Click(dlg::kExitButton); });
+    EXPECT_FALSE(dlg_->isVisible());
+}
+
 // Pasted or cleared over, a row that takes a sub-board's load keeps taking it: only its name is
 // the user's, as in typing.
 TEST_F(LoadScheduleBoards, APasteOrAClearOverAFedRowTakesOnlyItsName) {
