@@ -35,6 +35,7 @@ inline constexpr double kStandardTransformerRatings[] = {
 struct CompensationSettings {
     double TargetCosPhi = 0.92;  // (0, 1]; typically 0.92–0.95 at the low-voltage busbar
     double CapacitorStep = 10;   // kvar, > 0
+    bool operator==(const CompensationSettings&) const = default;
 };
 
 // The transformer (or two equal ones) that a board's load is taken through.
@@ -53,6 +54,7 @@ struct TransformerSettings {
     std::optional<double> RatedCapacity;
     double LoadRateLimit = 0.85;  // (0, 1]; β = S/(n·Sr) should not exceed it
     int Units = 1;                // 1 or 2
+    bool operator==(const TransformerSettings&) const = default;
 };
 
 // A distribution board: a named set of groups at one voltage, and its factors.

@@ -23,15 +23,23 @@ public:
                          std::vector<EquipmentGroup> after, const QString& text)
         : QUndoCommand(text),
           model_(model),
+          place_(model.Place()),
           row_(row),
           before_(std::move(before)),
           after_(std::move(after)) {}
 
-    void redo() override { model_.Replace(row_, static_cast<int>(before_.size()), after_); }
-    void undo() override { model_.Replace(row_, static_cast<int>(after_.size()), before_); }
+    void redo() override {
+        model_.EnterPlace(place_);
+        model_.Replace(row_, static_cast<int>(before_.size()), after_);
+    }
+    void undo() override {
+        model_.EnterPlace(place_);
+        model_.Replace(row_, static_cast<int>(after_.size()), before_);
+    }
 
 private:
     GroupTableModel& model_;
+    std::string place_;
     int row_;
     std::vector<EquipmentGroup> before_;
     std::vector<EquipmentGroup> after_;
@@ -394,7 +402,21 @@ void GroupTableModel::Reset() {
     rows_ = static_cast<int>(calc_.Groups.size());
     refused_.clear();
     endResetModel();
-    undo_->clear();
+    if (!enterPlace_)
+        undo_->clear();
+}
+
+void GroupTableModel::SetPlace(std::string place) {
+    place_ = std::move(place);
+}
+
+void GroupTableModel::SetPlaceEntry(std::function<void(const std::string& place)> enter) {
+    enterPlace_ = std::move(enter);
+}
+
+void GroupTableModel::EnterPlace(const std::string& place) {
+    if (place != place_ && enterPlace_)
+        enterPlace_(place);
 }
 
 void GroupTableModel::RecalculateAll() {

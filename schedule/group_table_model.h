@@ -4,6 +4,8 @@
 // changed is recalculated at once, alone, with the results Calculate gives it.
 #pragma once
 
+#include <functional>
+#include <string>
 #include <vector>
 
 #include <QAbstractTableModel>
@@ -67,8 +69,15 @@ public:
     // of groups ends the undo history, whose steps name rows that may be gone.
     void Reload();
     // The calculation holds other groups altogether (another board's): shown anew, without the
-    // refused texts and the undo history of the groups before.
+    // refused texts. The undo history goes too, unless its steps name their place (below).
     void Reset();
+
+    // Where the groups shown belong (a board's name): each step made from now on keeps it, and
+    // before a step of another place is undone or redone, `enter` is asked to put that place's
+    // groups into the calculation. With an `enter` the history outlasts Reset.
+    void SetPlace(std::string place);
+    void SetPlaceEntry(std::function<void(const std::string& place)> enter);
+    const std::string& Place() const { return place_; }
     // Calculates every group, as the table shows them from now on (results as the user types).
     void RecalculateAll();
 
@@ -83,6 +92,7 @@ private:
     std::vector<EquipmentGroup> Copy(int row, int count) const;
     void Push(int row, int count, std::vector<EquipmentGroup> groups, const QString& text);
     void ForgetMessagesFrom(int row);
+    void EnterPlace(const std::string& place);
     static bool TakesInput(const EquipmentGroup& group, GroupColumn column);
     static quint64 Key(int row, int column) {
         return (static_cast<quint64>(row) << 32) | static_cast<quint32>(column);
@@ -97,6 +107,8 @@ private:
     QUndoStack* undo_;
     int rows_;  // as the views know it: the groups' count after the last change told
     QHash<quint64, RefusedText> refused_;
+    std::string place_;
+    std::function<void(const std::string&)> enterPlace_;
 };
 
 }  // namespace zelk

@@ -48,6 +48,9 @@ const LoadSchedule& CLoadScheduleWnd::Boards() {
 void CLoadScheduleWnd::ConnectBoardCommands() {
     boards_.Boards.push_back(BoardOfCalculation(dialog_.Calculation(), kMainBoardName));
     shown_ = kMainBoardName;
+    KeepShownSettings();
+    model_->SetPlace(shown_);
+    model_->SetPlaceEntry([this](const std::string& name) { EnterBoard(name); });
     FillTree();
     connect(tree_, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem* item) { OnTreeItemChosen(item); });
@@ -120,6 +123,8 @@ void CLoadScheduleWnd::LoadBoard(const std::string& name) {
     calc.Kt = board->Kt;
     calc.Calculate();
     model_->Reset();
+    model_->SetPlace(name);
+    KeepShownSettings();
     FeedGroups();
     dialog_.ShowFields();
     dialog_.ShowFirstGroup();
@@ -207,9 +212,11 @@ bool CLoadScheduleWnd::AddBoard(const QString& name) {
         ShowProblem(problem);
         return false;
     }
+    BoardsState before = CurrentBoards();
     AddBoardUnder(boards_, shown_, utf8);
     LoadBoard(shown_);
     FillTree();
+    PushBoardsChange(std::move(before), QStringLiteral("新建下级配电箱"));
     SetChanged(true);
     return true;
 }
@@ -225,9 +232,13 @@ bool CLoadScheduleWnd::RenameBoard(const QString& name) {
         ShowProblem(problem);
         return false;
     }
+    BoardsState before = CurrentBoards();
     zelk::RenameBoard(boards_, shown_, utf8);
     shown_ = utf8;
+    model_->SetPlace(shown_);
+    settingsShown_.Name = shown_;
     FillTree();
+    PushBoardsChange(std::move(before), QStringLiteral("重命名配电箱"));
     SetChanged(true);
     return true;
 }
@@ -241,13 +252,14 @@ bool CLoadScheduleWnd::DeleteBoard() {
         QStringLiteral("删除配电箱“%1”及其下级配电箱，并删除取其负荷的设备组？").arg(Text(shown_));
     if (ShowMessage(this, question, MessageButtons::YesNo, MessageIcon::Question) != kIdYes)
         return false;
-    ParkShownBoard();
+    BoardsState before = CurrentBoards();
     std::string above = BoardAbove(boards_, shown_);
     RemoveBoard(boards_, shown_);
     if (above.empty() || !boards_.Find(above))
         above = kMainBoardName;
     LoadBoard(above);
     FillTree();
+    PushBoardsChange(std::move(before), QStringLiteral("删除配电箱"));
     SetChanged(true);
     return true;
 }
@@ -305,12 +317,14 @@ bool CLoadScheduleWnd::MoveBoard(const QString& above) {
     ParkShownBoard();
     if (shown_ == kMainBoardName || !boards_.Find(target))
         return false;
+    BoardsState before = CurrentBoards();
     if (const std::string problem = MoveBoardUnder(boards_, shown_, target); !problem.empty()) {
         ShowProblem(problem);
         return false;
     }
     LoadBoard(shown_);
     FillTree();
+    PushBoardsChange(std::move(before), QStringLiteral("移动配电箱"));
     SetChanged(true);
     return true;
 }

@@ -133,13 +133,15 @@ void CLoadScheduleWnd::ResetBoards() {
     boards_.Boards.push_back(BoardOfCalculation(dialog_.Calculation(), kMainBoardName));
     shown_ = kMainBoardName;
     panel_->ShowSettings(boards_.Boards.front());
+    KeepShownSettings();
+    model_->SetPlace(shown_);
+    model_->UndoStack()->clear();
     FillTree();
     totalsModel_->Refresh();
     CalculateBoard();
 }
 
 void CLoadScheduleWnd::Saved() {
-    model_->UndoStack()->clear();
     SetChanged(false);
 }
 

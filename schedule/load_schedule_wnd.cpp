@@ -259,12 +259,11 @@ void CLoadScheduleWnd::ConnectCommands() {
     });
 
     connect(model_, &GroupTableModel::GroupsChanged, this, &CLoadScheduleWnd::OnGroupsChanged);
-    connect(panel_, &CBoardPanel::SettingsChanged, this, &CLoadScheduleWnd::CalculateBoard);
+    connect(panel_, &CBoardPanel::SettingsChanged, this, &CLoadScheduleWnd::OnSettingsChanged);
     connect(model_->UndoStack(), &QUndoStack::indexChanged, this,
             &CLoadScheduleWnd::UpdateUndoCommands);
     connect(table_, &CGroupTableView::CellMessageChanged, this, &CLoadScheduleWnd::ShowStatus);
     dialog_.WatchChanges(this, [this] { OnCalculationChanged(); });
-    connect(panel_, &CBoardPanel::SettingsChanged, this, [this] { SetChanged(true); });
     seen_ = Seen();
     UpdateUndoCommands();
 }

@@ -156,6 +156,23 @@ private:
     // nothing is unsaved, or the user goes on.
     bool AskBeforeReplacing(const char* what);
 
+    // The board tree's edits and the settings as steps of the table's undo stack.
+    struct BoardsState {
+        LoadSchedule Boards;
+        std::string Shown;
+    };
+    class BoardsCommand;
+    class SettingsCommand;
+    BoardsState CurrentBoards();
+    // The edit made since `before` becomes one step.
+    void PushBoardsChange(BoardsState before, const QString& text);
+    void RestoreBoards(const BoardsState& state);
+    // The main dialog and the table show that board, the undo history kept.
+    void EnterBoard(const std::string& name);
+    void KeepShownSettings();
+    void OnSettingsChanged();
+    void RestoreSettings(const Board& settings);
+
     class Form;
     LoadCalcForm& dialog_;
     std::unique_ptr<Form> form_;  // the dialog, with this window as the owner of its windows
@@ -169,6 +186,7 @@ private:
     SeenInputs seen_{};
     LoadSchedule boards_;
     std::string shown_;
+    Board settingsShown_;  // the shown board's settings as the last step left them
 };
 
 }  // namespace zelk

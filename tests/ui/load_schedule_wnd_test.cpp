@@ -672,6 +672,47 @@ TEST_F(LoadScheduleBoards, ARowChosenToTakeABoardsLoadShowsItsTotalsAndUndoes) {
     EXPECT_TRUE(Calc().Groups[1]->Source.empty());
 }
 
+// Every change is one step of one history, across boards: the tree's edits, the settings, and
+// typing on another board, whose step shows that board again.
+TEST_F(LoadScheduleBoards, EveryChangeOfEveryBoardIsUndoneInTurn) {
+    namespace ids = zelk::res::wnd129;
+    ASSERT_TRUE(wnd_->AddBoard(QStringLiteral("照明箱")));
+    Choose("照明箱");
+    TypeInto(0, GroupColumn::Ps, "30");
+    Check(ids::kCompensationCheck);
+    Choose(zelk::kMainBoardName);
+    ASSERT_EQ(Cell(Row("照明箱"), GroupColumn::Ps), "30");
+    ASSERT_TRUE(Answered(zelk::kIdYes, [&] {
+                    Choose("照明箱");
+                    EXPECT_TRUE(wnd_->DeleteBoard());
+                }).contains(QStringLiteral("删除配电箱")));
+    ASSERT_EQ(Item("照明箱"), nullptr);
+
+    Command(zelk::res::ID_EDIT_UNDO);
+    ASSERT_NE(Item("照明箱"), nullptr) << "the deletion undone";
+    EXPECT_EQ(wnd_->ShownBoard(), "照明箱") << "shown as it was deleted";
+    EXPECT_EQ(Cell(0, GroupColumn::Ps), "30");
+    Choose(zelk::kMainBoardName);
+    Command(zelk::res::ID_EDIT_UNDO);
+    EXPECT_EQ(wnd_->ShownBoard(), "照明箱") << "the compensation's board shown";
+    EXPECT_FALSE(ById<QCheckBox>(wnd_, ids::kCompensationCheck)->isChecked());
+    Command(zelk::res::ID_EDIT_UNDO);
+    EXPECT_EQ(Cell(0, GroupColumn::Ps), "0");
+    Command(zelk::res::ID_EDIT_UNDO);
+    EXPECT_EQ(Item("照明箱"), nullptr) << "the new board undone";
+    EXPECT_EQ(wnd_->ShownBoard(), zelk::kMainBoardName);
+    EXPECT_EQ(Model()->rowCount(), 1);
+    EXPECT_FALSE(Model()->UndoStack()->canUndo());
+
+    for (int i = 0; i < 3; ++i)
+        Command(zelk::res::ID_EDIT_REDO);
+    EXPECT_EQ(wnd_->ShownBoard(), "照明箱");
+    EXPECT_TRUE(ById<QCheckBox>(wnd_, ids::kCompensationCheck)->isChecked());
+    EXPECT_EQ(Cell(0, GroupColumn::Ps), "30");
+    Command(zelk::res::ID_EDIT_REDO);
+    EXPECT_EQ(Item("照明箱"), nullptr) << "deleted again";
+}
+
 // Sub-boards live in the window until they are saved: leaving the program asks first; changes
 // the dialog holds itself are left without a question, as ever.
 TEST_F(LoadScheduleBoards, LeavingWithBoardsNotSavedAsksFirst) {
