@@ -62,6 +62,8 @@ constexpr MenuItem kMenu129[] = {
     {ID_BOARD_RENAME, "重命名(&R)...", 1, kMenuCommand},
     {ID_BOARD_DELETE, "删除(&D)", 1, kMenuCommand},
     {ID_BOARD_MOVE, "移到其他配电箱下(&M)...", 1, kMenuCommand},
+    {0, "", 1, kMenuSeparator},
+    {ID_BOARD_CHOOSE, "选择配电箱(&S)\tF6", 1, kMenuCommand},
     {0, "帮助(&H)", 0, kMenuPopup},
     {ID_HELP, "负荷计算表帮助(&H)\tF1", 1, kMenuCommand},
 };
@@ -79,12 +81,12 @@ constexpr Accelerator kAccel102[] = {
 };
 
 constexpr Accelerator kAccel129[] = {
-    {ID_EDIT_UNDO, kKeyZ, kControl},  {ID_EDIT_REDO, kKeyY, kControl},
-    {ID_EDIT_CUT, kKeyX, kControl},   {ID_EDIT_COPY, kKeyC, kControl},
-    {ID_EDIT_PASTE, kKeyV, kControl}, {ID_EDIT_CLEAR, kKeyDelete, kNoModifier},
-    {ID_ROW_INSERT, kKeyI, kControl}, {ID_ROW_DELETE, kKeyDelete, kControl},
-    {ID_ROW_MOVE_UP, kKeyUp, kAlt},   {ID_ROW_MOVE_DOWN, kKeyDown, kAlt},
-    {ID_HELP, kKeyF1, kNoModifier},
+    {ID_EDIT_UNDO, kKeyZ, kControl},        {ID_EDIT_REDO, kKeyY, kControl},
+    {ID_EDIT_CUT, kKeyX, kControl},         {ID_EDIT_COPY, kKeyC, kControl},
+    {ID_EDIT_PASTE, kKeyV, kControl},       {ID_EDIT_CLEAR, kKeyDelete, kNoModifier},
+    {ID_ROW_INSERT, kKeyI, kControl},       {ID_ROW_DELETE, kKeyDelete, kControl},
+    {ID_ROW_MOVE_UP, kKeyUp, kAlt},         {ID_ROW_MOVE_DOWN, kKeyDown, kAlt},
+    {ID_BOARD_CHOOSE, kKeyF6, kNoModifier}, {ID_HELP, kKeyF1, kNoModifier},
 };
 
 // The main dialog's keys for commands: the load schedule window.

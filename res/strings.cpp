@@ -34,6 +34,7 @@ constexpr StringEntry kStrings[] = {
     {ID_SCHEDULE_EXPORT_PDF, "把各配电箱的负荷计算书写成PDF文件\n导出PDF文件"},
     {ID_FILE_OPEN_PROJECT, "把工程文件中的配电箱读入参数文件\n打开工程文件"},
     {ID_FILE_SAVE_PROJECT_AS, "把这次计算及其下级配电箱写成工程文件，以便交给别人\n另存为工程文件"},
+    {ID_BOARD_CHOOSE, "到左侧的配电箱树中用方向键选择配电箱，按回车键回到表格\n选择配电箱"},
     {IDS_APP_TITLE, "负荷计算"},
     {IDS_IDLE_MESSAGE, "就绪"},
     {ID_FILE_CLOSE, "关闭负荷计算表\n关闭"},

@@ -72,6 +72,14 @@ void CLoadScheduleWnd::ConnectBoardCommands() {
     });
     commands_->SetHandler(ID_BOARD_DELETE, [this] { DeleteBoard(); });
     commands_->SetHandler(ID_ROW_FEED, [this] { AskFeedRow(); });
+    // The table keeps Tab for its cells, so the tree has a command of its own: the arrow keys
+    // then show one board after another, and Enter goes back to the table on the board shown.
+    commands_->SetHandler(ID_BOARD_CHOOSE, [this] { tree_->setFocus(Qt::ShortcutFocusReason); });
+    connect(tree_, &QTreeWidget::itemActivated, this, [this] {
+        if (!table_->currentIndex().isValid())
+            table_->setCurrentIndex(model_->index(0, static_cast<int>(GroupColumn::Name)));
+        table_->setFocus(Qt::OtherFocusReason);
+    });
     commands_->SetHandler(ID_BOARD_MOVE, [this] {
         QStringList names;
         for (const Board& b : Boards().Boards) {
