@@ -1,5 +1,6 @@
 #include "schedule/board_panel.h"
 
+#include <algorithm>
 #include <optional>
 
 #include <QCheckBox>
@@ -8,6 +9,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -55,6 +57,28 @@ QString NumberText(double value) {
 
 QString NumberText(const std::optional<double>& value) {
     return value ? NumberText(*value) : QString();
+}
+
+// Every label the board's figures can have: the totals, compensation, and a transformer with
+// its losses estimated and from its data.
+std::vector<std::string> FigureLabels() {
+    Board board;
+    board.Compensation = CompensationSettings{};
+    board.Transformer = TransformerSettings{};
+    BoardResults results;
+    results.Compensated = true;
+    results.HasTransformer = true;
+    std::vector<ScheduleFigure> figures = BoardTotalFigures(results);
+    for (bool fromData : {false, true}) {
+        board.Transformer->LossesFromData = fromData;
+        for (const auto& more :
+             {CompensationFigures(board, results), TransformerFigures(board, results)})
+            figures.insert(figures.end(), more.begin(), more.end());
+    }
+    std::vector<std::string> labels;
+    for (const ScheduleFigure& f : figures)
+        labels.push_back(f.Label);
+    return labels;
 }
 
 }  // namespace
@@ -117,6 +141,17 @@ CBoardPanel::CBoardPanel(QWidget* parent) : QWidget(parent) {
     results_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     results_->horizontalHeader()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
     results_->horizontalHeader()->setSectionResizeMode(2, QHeaderView::ResizeToContents);
+    // The three columns share the table's width: it has room for the longest label beside a
+    // figure of ten digits, so that the large totals of many groups do not cut the labels short.
+    const QFontMetrics metrics(results_->font());
+    const int margin = 2 * metrics.horizontalAdvance(QLatin1Char('0'));
+    int labelWidth = 0;
+    for (const std::string& label : FigureLabels())
+        labelWidth = std::max(labelWidth, metrics.horizontalAdvance(QString::fromStdString(label)));
+    results_->setMinimumWidth(
+        labelWidth + metrics.horizontalAdvance(QStringLiteral("00000000.00")) +
+        metrics.horizontalAdvance(QStringLiteral("kvar")) + 3 * margin +
+        results_->verticalScrollBar()->sizeHint().width() + 2 * results_->frameWidth());
     layout->addWidget(results_, 1);
 
     for (QCheckBox* box : {compensation_, transformer_, lossesFromData_}) {

@@ -439,6 +439,33 @@ TEST_F(LoadScheduleWindow, ThePanelShowsTheBoardsFiguresAsTheScheduleWorksThemOu
         << "a typed group changes the board's figures at once";
 }
 
+// A large board's figures run to ten digits; beside them every label is still shown whole, as is
+// every figure.
+TEST_F(LoadScheduleWindow, ALargeBoardsFiguresAndLabelsAreShownWhole) {
+    SetUpGroups({EquipmentGroup(400000, 0.8, 0.7, 0, 0, 0, 0, 0),
+                 EquipmentGroup(350000, 0.9, 0.75, 0, 0, 0, 0, 0)});
+    wnd_ = Open();
+    ASSERT_NE(wnd_, nullptr);
+    namespace ids = zelk::res::wnd129;
+    Check(ids::kCompensationCheck);
+    Check(ids::kTransformerCheck);
+    QTableWidget* figures = ById<QTableWidget>(wnd_, ids::kBoardResults);
+    ASSERT_GT(figures->rowCount(), 0);
+    const int margin =
+        2 * (figures->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, figures) + 1);
+    const QFontMetrics metrics(figures->font());
+    qsizetype longest = 0;
+    for (int row = 0; row < figures->rowCount(); ++row) {
+        longest = std::max(longest, figures->item(row, 1)->text().size());
+        for (int column : {0, 1}) {
+            const QString text = figures->item(row, column)->text();
+            EXPECT_LE(metrics.horizontalAdvance(text) + margin, figures->columnWidth(column))
+                << text.toStdString() << " is cut short";
+        }
+    }
+    EXPECT_EQ(longest, 10) << "the current, 1.5 million amperes with its decimals";
+}
+
 TEST_F(LoadScheduleWindow, APanelSettingOutOfItsRangeIsNamedAndNothingIsShownForIt) {
     wnd_ = Open();
     ASSERT_NE(wnd_, nullptr);
