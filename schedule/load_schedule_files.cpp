@@ -247,15 +247,21 @@ void CLoadScheduleWnd::SaveProjectCommand() {
         Saved();
 }
 
-bool CLoadScheduleWnd::CalculatedSchedule(LoadSchedule& schedule, ScheduleResults& results) {
+// The boards are calculated before the file is asked for: a fault is told, and no file chosen.
+void CLoadScheduleWnd::ExportSchedule(const FileChoice& choice, const ScheduleWriter& write) {
+    LoadSchedule schedule;
     if (!TakeSchedule(schedule))
-        return false;
-    results = CalculateSchedule(schedule);
+        return;
+    const ScheduleResults results = CalculateSchedule(schedule);
     if (results.Fault) {
         ShowProblem(results.Fault.Message);
-        return false;
+        return;
     }
-    return true;
+    const QString path = ChooseFileToSave(this, choice);
+    if (path.isEmpty())
+        return;
+    if (const QString problem = write(path, schedule, results); !problem.isEmpty())
+        Warn(this, problem);
 }
 
 void CLoadScheduleWnd::ExportXlsxCommand() {
@@ -263,28 +269,20 @@ void CLoadScheduleWnd::ExportXlsxCommand() {
         ExportLoadTable(dialog_.Calculation(), this);
         return;
     }
-    LoadSchedule schedule;
-    ScheduleResults results;
-    if (!CalculatedSchedule(schedule, results))
-        return;
-    const QString path = ChooseFileToSave(this, kXlsxChoice);
-    if (path.isEmpty())
-        return;
-    if (const ListFault fault = WriteScheduleXlsx(ToFilePath(path), schedule, results))
-        Warn(this, Text(fault.Message));
+    ExportSchedule(kXlsxChoice, [](const QString& path, const LoadSchedule& schedule,
+                                   const ScheduleResults& results) {
+        const ListFault fault = WriteScheduleXlsx(ToFilePath(path), schedule, results);
+        return fault ? Text(fault.Message) : QString();
+    });
 }
 
 // The printed schedule, for one board as for many.
 void CLoadScheduleWnd::ExportPdfCommand() {
-    LoadSchedule schedule;
-    ScheduleResults results;
-    if (!CalculatedSchedule(schedule, results))
-        return;
-    const QString path = ChooseFileToSave(this, kPdfChoice);
-    if (path.isEmpty())
-        return;
-    if (WriteReportPdf(path, report::ScheduleDrawing(schedule, results)))
-        Warn(this, NotWritten(path));
+    ExportSchedule(kPdfChoice, [](const QString& path, const LoadSchedule& schedule,
+                                  const ScheduleResults& results) {
+        return WriteReportPdf(path, report::ScheduleDrawing(schedule, results)) ? NotWritten(path)
+                                                                                : QString();
+    });
 }
 
 void CLoadScheduleWnd::OutputTextCommand() {
@@ -292,23 +290,18 @@ void CLoadScheduleWnd::OutputTextCommand() {
         OutputCalcFile(OwnedForm());
         return;
     }
-    LoadSchedule schedule;
-    ScheduleResults results;
-    if (!CalculatedSchedule(schedule, results))
-        return;
-    const QString path = ChooseFileToSave(this, kTextChoice);
-    if (path.isEmpty())
-        return;
-    const TextReportBytes report = ScheduleReport(schedule, results);
-    if (report.Fault) {
-        Warn(this, Text(report.Fault.Message));
-        return;
-    }
-    const std::filesystem::path file = ToFilePath(path);
-    if (const FileWriteFault fault = WriteReportFile(file, report.Bytes)) {
-        LogWriteFailure("schedule report", file, fault);
-        Warn(this, NotWritten(path));
-    }
+    ExportSchedule(kTextChoice, [](const QString& path, const LoadSchedule& schedule,
+                                   const ScheduleResults& results) {
+        const TextReportBytes report = ScheduleReport(schedule, results);
+        if (report.Fault)
+            return Text(report.Fault.Message);
+        const std::filesystem::path file = ToFilePath(path);
+        if (const FileWriteFault fault = WriteReportFile(file, report.Bytes)) {
+            LogWriteFailure("schedule report", file, fault);
+            return NotWritten(path);
+        }
+        return QString();
+    });
 }
 
 }  // namespace zelk

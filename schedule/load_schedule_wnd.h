@@ -4,6 +4,7 @@
 // the other at once.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -18,6 +19,7 @@ class QTreeWidgetItem;
 
 namespace zelk {
 
+struct FileChoice;
 class CBoardPanel;
 class CGroupTableView;
 class CommandActions;
@@ -113,8 +115,11 @@ private:
     void SaveParametersCommand();
     void OpenProjectCommand();
     void SaveProjectCommand();
-    // The boards calculated for an export; false after a fault, which is told.
-    bool CalculatedSchedule(LoadSchedule& schedule, ScheduleResults& results);
+    // Writes the calculated boards to a file asked for; `write` gives what went wrong, if
+    // anything, to be told.
+    using ScheduleWriter = std::function<QString(const QString& path, const LoadSchedule& schedule,
+                                                 const ScheduleResults& results)>;
+    void ExportSchedule(const FileChoice& choice, const ScheduleWriter& write);
     void ExportXlsxCommand();
     void ExportPdfCommand();
     void OutputTextCommand();

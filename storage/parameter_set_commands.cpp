@@ -1,5 +1,7 @@
 #include "storage/parameter_set_commands.h"
 
+#include <functional>
+
 #include <QString>
 #include <QStringList>
 
@@ -45,6 +47,39 @@ bool ReadFileWithSet(QWidget* owner, const std::string& key, COxlinDpData& tree,
     return true;
 }
 
+// Stores into the data file under its lock. `question` is what to ask before sets of the tree
+// are written over (empty: nothing is); `store` writes into the tree. A failure is shown and
+// leaves the file as it was. True when written.
+bool StoreAskingFirst(QWidget* owner,
+                      const std::function<QString(const COxlinDpData& tree)>& question,
+                      const std::function<ParameterSetFault(COxlinDpData& tree)>& store) {
+    ParameterSetFault stored;
+    bool written = false;
+    BusyCursor busy;
+    const ParameterSetFault fault =
+        UpdateParameterFile(ParameterFilePath(), [&](COxlinDpData& tree) {
+            if (const QString asked = question(tree); !asked.isEmpty()) {
+                busy.Pause();
+                const bool overwrite = ShowMessage(owner, asked, MessageButtons::YesNo,
+                                                   MessageIcon::Question) == kIdYes;
+                busy.Resume();
+                if (!overwrite)
+                    return false;
+            }
+            stored = store(tree);
+            written = !stored;
+            return written;
+        });
+    busy.Pause();
+    if (fault.What == ParameterSetFaultKind::ReadFile)
+        ShowFault(owner, fault, "\n为免覆盖其中已存的参数，本次没有保存。");
+    else if (fault)
+        ShowFault(owner, fault, "\n参数没有保存。");
+    else if (stored)
+        ShowFault(owner, stored, "");
+    return written && !fault;
+}
+
 }  // namespace
 
 bool SaveParameters(LoadCalcForm& form) {
@@ -61,33 +96,14 @@ bool SaveParameterSet(LoadCalcForm& form, const std::string& key) {
     // The groups are kept up to date as fields are left; what the fields hold now is taken as
     // the input that lives in the fields, whatever its validation says.
     form.ReadFields();
-    QWidget* owner = form.Window();
-    ParameterSetFault stored;
-    bool written = false;
-    BusyCursor busy;
-    const ParameterSetFault fault =
-        UpdateParameterFile(ParameterFilePath(), [&](COxlinDpData& tree) {
-            if (HasParameterSet(tree, key)) {
-                busy.Pause();
-                const bool overwrite =
-                    ShowMessage(owner, QString::fromUtf8(kOverwriteQuestion), MessageButtons::YesNo,
-                                MessageIcon::Question) == kIdYes;
-                busy.Resume();
-                if (!overwrite)
-                    return false;
-            }
-            stored = StoreParameterSet(form.Calculation(), tree, key);
-            written = !stored;
-            return written;
+    return StoreAskingFirst(
+        form.Window(),
+        [&key](const COxlinDpData& tree) {
+            return HasParameterSet(tree, key) ? QString::fromUtf8(kOverwriteQuestion) : QString();
+        },
+        [&form, &key](COxlinDpData& tree) {
+            return StoreParameterSet(form.Calculation(), tree, key);
         });
-    busy.Pause();
-    if (fault.What == ParameterSetFaultKind::ReadFile)
-        ShowFault(owner, fault, "\n为免覆盖其中已存的参数，本次没有保存。");
-    else if (fault)
-        ShowFault(owner, fault, "\n参数没有保存。");
-    else if (stored)
-        ShowFault(owner, stored, "");
-    return written && !fault;
 }
 
 bool LoadParameterSet(LoadCalcForm& form, const std::string& key) {
@@ -109,38 +125,18 @@ bool LoadParameterSet(LoadCalcForm& form, const std::string& key) {
 
 bool SaveBoardSets(QWidget* owner, const LoadSchedule& schedule, const std::string& topName) {
     const std::vector<std::string> names = BoardsStoredWith(schedule, topName);
-    ParameterSetFault stored;
-    bool written = false;
-    BusyCursor busy;
-    const ParameterSetFault fault =
-        UpdateParameterFile(ParameterFilePath(), [&](COxlinDpData& tree) {
+    return StoreAskingFirst(
+        owner,
+        [&names](const COxlinDpData& tree) {
             std::vector<std::string> existing;
             for (const std::string& name : names) {
                 const SetKey key = SetKeyOfName(name);
                 if (!key.Fault && HasParameterSet(tree, key.Key))
                     existing.push_back(name);
             }
-            if (!existing.empty()) {
-                busy.Pause();
-                const bool overwrite =
-                    ShowMessage(owner, OverwriteQuestion(existing), MessageButtons::YesNo,
-                                MessageIcon::Question) == kIdYes;
-                busy.Resume();
-                if (!overwrite)
-                    return false;
-            }
-            stored = StoreBoards(schedule, topName, tree);
-            written = !stored;
-            return written;
-        });
-    busy.Pause();
-    if (fault.What == ParameterSetFaultKind::ReadFile)
-        ShowFault(owner, fault, "\n为免覆盖其中已存的参数，本次没有保存。");
-    else if (fault)
-        ShowFault(owner, fault, "\n参数没有保存。");
-    else if (stored)
-        ShowFault(owner, stored, "");
-    return written && !fault;
+            return existing.empty() ? QString() : OverwriteQuestion(existing);
+        },
+        [&](COxlinDpData& tree) { return StoreBoards(schedule, topName, tree); });
 }
 
 std::optional<BoardsRead> ReadBoardSets(QWidget* owner, const std::string& key) {
