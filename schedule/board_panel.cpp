@@ -85,7 +85,7 @@ std::vector<std::string> FigureLabels() {
 
 CBoardPanel::CBoardPanel(QWidget* parent) : QWidget(parent) {
     setObjectName(Name(kBoardPanel));
-    setAccessibleName(QStringLiteral("低压母线"));
+    setAccessibleName(QStringLiteral("%1的设置").arg(QString::fromUtf8(kMainBoardName)));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 0, 0, 0);
     auto* form = new QFormLayout();
@@ -240,6 +240,7 @@ void CBoardPanel::ShowSettings(const Board& board) {
     const QSignalBlocker blockTransformer(transformer_);
     const QSignalBlocker blockFromData(lossesFromData_);
     const QSignalBlocker blockUnits(units_);
+    setAccessibleName(QStringLiteral("%1的设置").arg(QString::fromStdString(board.Name)));
     kp_->setText(NumberText(board.Kp));
     kq_->setText(NumberText(board.Kq));
     const CompensationSettings compensation = board.Compensation.value_or(CompensationSettings{});

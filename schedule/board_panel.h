@@ -29,7 +29,8 @@ public:
     // Puts the fields' settings into `board`. A field that is no number is named in the result
     // (UTF-8, empty when every field reads); the ranges are the schedule's own rules.
     std::string ReadSettings(Board& board) const;
-    // The fields show the board's settings (a board read back); no SettingsChanged is signalled.
+    // The fields show the board's settings (the board shown, a board read back), and the panel
+    // is named after it; no SettingsChanged is signalled.
     void ShowSettings(const Board& board);
     // The board's figures (totals, compensation, transformer); a message instead where the
     // settings or the groups cannot be calculated with.

@@ -245,6 +245,7 @@ bool CLoadScheduleWnd::RenameBoard(const QString& name) {
     shown_ = utf8;
     model_->SetPlace(shown_);
     settingsShown_.Name = shown_;
+    panel_->ShowSettings(*boards_.Find(shown_));
     FillTree();
     PushBoardsChange(std::move(before), QStringLiteral("重命名配电箱"));
     SetChanged(true);

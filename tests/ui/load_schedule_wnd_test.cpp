@@ -850,6 +850,7 @@ TEST_F(LoadScheduleBoards, EachBoardHasSettingsOfItsOwn) {
     Choose("照明箱");
     TypeInto(0, GroupColumn::Ps, "30");
     EXPECT_TRUE(wnd_->BoardPanel()->isEnabled());
+    EXPECT_EQ(wnd_->BoardPanel()->accessibleName(), QStringLiteral("照明箱的设置"));
     EXPECT_FALSE(ById<QCheckBox>(wnd_, ids::kCompensationCheck)->isChecked());
     EXPECT_EQ(wnd_->TotalsTable()->model()->rowCount(), 2) << "Σ and the factors";
     auto* kp = ById<QLineEdit>(wnd_, ids::kKpEdit);
