@@ -90,16 +90,16 @@ CBoardPanel::CBoardPanel(QWidget* parent) : QWidget(parent) {
     layout->setContentsMargins(4, 0, 0, 0);
     auto* form = new QFormLayout();
     layout->addLayout(form);
-    kp_ = AddField(form, kKpEdit, "有功同时系数KΣp", "");
-    kq_ = AddField(form, kKqEdit, "无功同时系数KΣq", "");
+    kp_ = AddField(form, kKpEdit, "有功同时系数KΣp", 'K', "");
+    kq_ = AddField(form, kKqEdit, "无功同时系数KΣq", 'Q', "");
     kp_->setPlaceholderText(QStringLiteral("同Kt"));
     kq_->setPlaceholderText(QStringLiteral("同Kt"));
 
     compensation_ = new QCheckBox(QStringLiteral("无功补偿(&B)"), this);
     compensation_->setObjectName(Name(kCompensationCheck));
     form->addRow(compensation_);
-    targetCosPhi_ = AddField(form, kTargetCosPhiEdit, "补偿后功率因数cosφ2", "0.92");
-    capacitorStep_ = AddField(form, kCapacitorStepEdit, "电容器级差(kvar)", "10");
+    targetCosPhi_ = AddField(form, kTargetCosPhiEdit, "补偿后功率因数cosφ2", 'C', "0.92");
+    capacitorStep_ = AddField(form, kCapacitorStepEdit, "电容器级差(kvar)", 'S', "10");
 
     transformer_ = new QCheckBox(QStringLiteral("变压器(&T)"), this);
     transformer_->setObjectName(Name(kTransformerCheck));
@@ -109,19 +109,19 @@ CBoardPanel::CBoardPanel(QWidget* parent) : QWidget(parent) {
     units_->addItems({QStringLiteral("1"), QStringLiteral("2")});
     units_->setAccessibleName(QStringLiteral("变压器台数"));
     units_->setMaximumWidth(units_->fontMetrics().horizontalAdvance(QLatin1Char('0')) * 10);
-    form->addRow(QStringLiteral("变压器台数"), units_);
-    loadRate_ = AddField(form, kLoadRateEdit, "负荷率上限β", "0.85");
-    rated_ = AddField(form, kRatedCapacityEdit, "额定容量Sr(kVA)", "");
+    form->addRow(QStringLiteral("变压器台数(&N):"), units_);
+    loadRate_ = AddField(form, kLoadRateEdit, "负荷率上限β", 'L', "0.85");
+    rated_ = AddField(form, kRatedCapacityEdit, "额定容量Sr(kVA)", 'A', "");
     rated_->setPlaceholderText(QStringLiteral("自动选择"));
     lossesFromData_ = new QCheckBox(QStringLiteral("按变压器参数计算损耗(&D)"), this);
     lossesFromData_->setObjectName(Name(kLossesFromDataCheck));
     form->addRow(lossesFromData_);
-    activeLoss_ = AddField(form, kActiveLossEdit, "有功损耗系数(ΔP/S)", "0.01");
-    reactiveLoss_ = AddField(form, kReactiveLossEdit, "无功损耗系数(ΔQ/S)", "0.05");
-    noLoadLoss_ = AddField(form, kNoLoadLossEdit, "空载损耗P0(kW)", "");
-    loadLoss_ = AddField(form, kLoadLossEdit, "负载损耗Pk(kW)", "");
-    noLoadCurrent_ = AddField(form, kNoLoadCurrentEdit, "空载电流I0(%)", "");
-    impedanceVoltage_ = AddField(form, kImpedanceVoltageEdit, "阻抗电压uk(%)", "");
+    activeLoss_ = AddField(form, kActiveLossEdit, "有功损耗系数(ΔP/S)", 'Y', "0.01");
+    reactiveLoss_ = AddField(form, kReactiveLossEdit, "无功损耗系数(ΔQ/S)", 'W', "0.05");
+    noLoadLoss_ = AddField(form, kNoLoadLossEdit, "空载损耗P0(kW)", 'O', "");
+    loadLoss_ = AddField(form, kLoadLossEdit, "负载损耗Pk(kW)", 'G', "");
+    noLoadCurrent_ = AddField(form, kNoLoadCurrentEdit, "空载电流I0(%)", 'I', "");
+    impedanceVoltage_ = AddField(form, kImpedanceVoltageEdit, "阻抗电压uk(%)", 'U', "");
 
     message_ = new QLabel(this);
     message_->setObjectName(Name(kBoardMessage));
@@ -164,12 +164,15 @@ CBoardPanel::CBoardPanel(QWidget* parent) : QWidget(parent) {
     UpdateEnabled();
 }
 
-QLineEdit* CBoardPanel::AddField(QFormLayout* form, int id, const char* label, const char* value) {
+QLineEdit* CBoardPanel::AddField(QFormLayout* form, int id, const char* label, char key,
+                                 const char* value) {
     auto* field = new QLineEdit(QString::fromUtf8(value), this);
     field->setObjectName(Name(id));
     field->setMaximumWidth(field->fontMetrics().horizontalAdvance(QLatin1Char('0')) * 10);
     field->setAccessibleName(QString::fromUtf8(label));
-    auto* caption = new QLabel(QString::fromUtf8(label) + QStringLiteral(":"), this);
+    // Alt with the letter goes to the field, as in the main dialog.
+    auto* caption =
+        new QLabel(QStringLiteral("%1(&%2):").arg(QString::fromUtf8(label), QChar(key)), this);
     caption->setBuddy(field);
     form->addRow(caption, field);
     connect(field, &QLineEdit::editingFinished, this, [this, field] {

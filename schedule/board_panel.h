@@ -45,7 +45,7 @@ signals:
     void SettingsChanged();
 
 private:
-    QLineEdit* AddField(QFormLayout* form, int id, const char* label, const char* value);
+    QLineEdit* AddField(QFormLayout* form, int id, const char* label, char key, const char* value);
     void UpdateEnabled();
     void AddFigures(const std::vector<ScheduleFigure>& figures);
 

@@ -881,11 +881,49 @@ TEST_F(LoadScheduleWindow, NoMenuSharesItsLetterWithAControl) {
     QList<QChar> menus;
     for (const QAction* menu : wnd_->menuBar()->actions())
         menus << letter(menu->text());
-    for (const QAbstractButton* control : wnd_->findChildren<QAbstractButton*>()) {
-        const QChar key = letter(control->text());
-        EXPECT_TRUE(key.isNull() || !menus.contains(key))
-            << control->text().toStdString() << " shares Alt+" << QString(key).toStdString()
-            << " with a menu";
+    QStringList controls;
+    for (const QAbstractButton* control : wnd_->findChildren<QAbstractButton*>())
+        controls << control->text();
+    for (const QLabel* label : wnd_->findChildren<QLabel*>()) {
+        if (label->buddy() != nullptr)
+            controls << label->text();
+    }
+    QList<QChar> taken;
+    for (const QString& text : controls) {
+        const QChar key = letter(text);
+        if (key.isNull())
+            continue;
+        EXPECT_FALSE(menus.contains(key))
+            << text.toStdString() << " shares Alt+" << QString(key).toStdString() << " with a menu";
+        EXPECT_FALSE(taken.contains(key)) << text.toStdString() << " shares Alt+"
+                                          << QString(key).toStdString() << " with another control";
+        taken << key;
+    }
+    EXPECT_GE(taken.size(), 16) << "every field of the panel has its letter";
+}
+
+// Alt with a field's letter puts the focus in it, from the table where the user types.
+TEST_F(LoadScheduleWindow, EachPanelFieldIsReachedWithItsLetter) {
+    wnd_ = Open();
+    ASSERT_NE(wnd_, nullptr);
+    namespace ids = zelk::res::wnd129;
+    Check(ids::kCompensationCheck);
+    Check(ids::kTransformerCheck);
+    Check(ids::kLossesFromDataCheck);
+    const struct {
+        Qt::Key Key;
+        int Id;
+    } fields[] = {{Qt::Key_K, ids::kKpEdit},
+                  {Qt::Key_C, ids::kTargetCosPhiEdit},
+                  {Qt::Key_N, ids::kUnitsCombo},
+                  {Qt::Key_A, ids::kRatedCapacityEdit},
+                  {Qt::Key_U, ids::kImpedanceVoltageEdit}};
+    for (const auto& field : fields) {
+        Activate(wnd_);
+        Table()->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(QApplication::focusWidget(), field.Key, Qt::AltModifier);
+        EXPECT_EQ(QApplication::focusWidget(), ById<QWidget>(wnd_, field.Id))
+            << "Alt+" << QKeySequence(field.Key).toString().toStdString();
     }
 }
 
