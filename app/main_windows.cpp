@@ -17,8 +17,8 @@ LoadCalcCommands MainDialogCommands() {
     commands.CapacityExplain = ShowCapacityExplanation;
     commands.FactorLibrary = RunFactorLibrary;
     commands.SinglePhaseExplain = ShowSinglePhaseExplanation;
-    commands.ReadParameters = ReadParameters;
-    commands.SaveParameters = SaveParameters;
+    commands.ReadParameters = ReadScheduleParameters;
+    commands.SaveParameters = SaveScheduleParameters;
     commands.Help = ShowProgramHelp;
     commands.OutputCalcFile = OutputCalcFile;
     commands.LoadSchedule = OpenLoadSchedule;

@@ -96,6 +96,8 @@ bool CLoadScheduleWnd::MayDiscard() {
 }
 
 bool CLoadScheduleWnd::TakeSchedule(LoadSchedule& schedule) {
+    // A field of the dialog left half-typed holds input too, as the dialog's own save takes it.
+    dialog_.ReadFields();
     schedule = Boards();
     Board* shown = schedule.Find(shown_);
     if (shown == nullptr)

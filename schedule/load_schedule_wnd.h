@@ -60,6 +60,11 @@ public:
     // the boards' settings) or the user, asked, lets it go.
     bool MayDiscard();
 
+    // 读入计算参数 and 保存计算参数 of the whole tree; the main dialog's buttons come here too
+    // while the window is made, so that neither reads or saves one board of a tree alone.
+    void ReadParametersCommand();
+    void SaveParametersCommand();
+
     // The commands of the menus and keys, also for the tests.
     void Undo();
     void Redo();
@@ -111,8 +116,6 @@ private:
     bool HasSchedule() const;
     // The main board alone again, with no settings, after the dialog's calculation was replaced.
     void ResetBoards();
-    void ReadParametersCommand();
-    void SaveParametersCommand();
     void OpenProjectCommand();
     void SaveProjectCommand();
     // Writes the calculated boards to a file asked for; `write` gives what went wrong, if

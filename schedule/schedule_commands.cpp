@@ -8,10 +8,15 @@
 #include "output/zelk_view.h"
 #include "res/resource_ids.h"
 #include "schedule/load_schedule_wnd.h"
+#include "storage/parameter_set_commands.h"
 
 namespace zelk {
 
 namespace {
+
+CLoadScheduleWnd* MadeWindow(LoadCalcForm& form) {
+    return form.Window()->findChild<CLoadScheduleWnd*>(QString(), Qt::FindDirectChildrenOnly);
+}
 
 // The print window that shows the report of this calculation follows every change of the table.
 void FollowInPrintWindows(CLoadScheduleWnd& window, const LoadCalculation& calc) {
@@ -27,7 +32,7 @@ void FollowInPrintWindows(CLoadScheduleWnd& window, const LoadCalculation& calc)
 
 void OpenLoadSchedule(LoadCalcForm& form) {
     QWidget* dialog = form.Window();
-    auto* window = dialog->findChild<CLoadScheduleWnd*>(QString(), Qt::FindDirectChildrenOnly);
+    CLoadScheduleWnd* window = MadeWindow(form);
     if (window == nullptr) {
         window = new CLoadScheduleWnd(form, dialog);
         FollowInPrintWindows(*window, form.Calculation());
@@ -40,9 +45,22 @@ void OpenLoadSchedule(LoadCalcForm& form) {
     window->activateWindow();
 }
 
+void ReadScheduleParameters(LoadCalcForm& form) {
+    if (CLoadScheduleWnd* window = MadeWindow(form))
+        window->ReadParametersCommand();
+    else
+        ReadParameters(form);
+}
+
+void SaveScheduleParameters(LoadCalcForm& form) {
+    if (CLoadScheduleWnd* window = MadeWindow(form))
+        window->SaveParametersCommand();
+    else
+        SaveParameters(form);
+}
+
 bool MayLeaveLoadSchedule(LoadCalcForm& form) {
-    auto* window =
-        form.Window()->findChild<CLoadScheduleWnd*>(QString(), Qt::FindDirectChildrenOnly);
+    CLoadScheduleWnd* window = MadeWindow(form);
     return window == nullptr || window->MayDiscard();
 }
 

@@ -51,6 +51,7 @@
 #include "schedule/group_table_model.h"
 #include "schedule/group_table_view.h"
 #include "storage/board_sets.h"
+#include "storage/oxlin_dp_data.h"
 #include "storage/parameter_sets.h"
 #include "storage/project_file.h"
 #include "tests/support/main_dialog.h"
@@ -1055,6 +1056,32 @@ TEST_F(LoadScheduleFiles, TheTreeSavedAsASetReadsBackWithItsSettingsAndTheSameFi
     EXPECT_FALSE(Model()->UndoStack()->canUndo());
     Choose("照明箱");
     EXPECT_EQ(ById<QLineEdit>(wnd_, zelk::res::wnd129::kKqEdit)->text(), "0.95");
+}
+
+// With the window made, the dialog's own buttons save and read the whole tree: a set of one board
+// of a tree would lose the others.
+TEST_F(LoadScheduleFiles, TheDialogsButtonsSaveAndReadTheWholeTree) {
+    MakeTwoBoards();
+    {
+        zelk::test::NextAnswers given;
+        zelk::test::ModalScript script({Named(QStringLiteral("车间"))});
+        Click(dlg::kSaveParametersButton);
+    }
+    COxlinDpData tree;
+    ASSERT_FALSE(zelk::ReadParameterFile(zelk::ParameterFilePath(), tree));
+    const zelk::BoardsRead read = zelk::ReadBoards(tree, zelk::SetKeyOfName("车间").Key);
+    ASSERT_FALSE(read.Fault) << read.Fault.Message;
+    EXPECT_EQ(read.Schedule.Boards.size(), 2u);
+    ASSERT_TRUE(read.Schedule.Boards.front().Compensation.has_value());
+
+    ASSERT_TRUE(wnd_->AddBoard(QStringLiteral("水泵箱")));
+    {
+        zelk::test::NextAnswers given({zelk::kIdYes});
+        zelk::test::ModalScript script({Listed(QStringLiteral("车间"))});
+        Click(dlg::kReadParametersButton);
+    }
+    EXPECT_EQ(Item("水泵箱"), nullptr);
+    EXPECT_EQ(Above("照明箱"), zelk::kMainBoardName);
 }
 
 TEST_F(LoadScheduleFiles, SavingOverSetsOfTheBoardsNamesAsksOnceNamingThem) {
