@@ -125,6 +125,7 @@ CBoardPanel::CBoardPanel(QWidget* parent) : QWidget(parent) {
 
     message_ = new QLabel(this);
     message_->setObjectName(Name(kBoardMessage));
+    // Named 母线提示 while empty; a screen reader reads a message itself as the name.
     message_->setAccessibleName(QStringLiteral("母线提示"));
     message_->setWordWrap(true);
     message_->setStyleSheet(QStringLiteral("QLabel { color: #800000; }"));
@@ -284,6 +285,7 @@ void CBoardPanel::AddFigures(const std::vector<ScheduleFigure>& figures) {
 void CBoardPanel::ShowResults(const Board& board, const BoardResults& results) {
     message_->hide();
     message_->clear();
+    message_->setAccessibleName(QStringLiteral("母线提示"));
     results_->setRowCount(0);
     AddFigures(BoardTotalFigures(results));
     AddFigures(CompensationFigures(board, results));
@@ -293,12 +295,14 @@ void CBoardPanel::ShowResults(const Board& board, const BoardResults& results) {
 void CBoardPanel::ShowProblem(const QString& message) {
     results_->setRowCount(0);
     message_->setText(message);
+    message_->setAccessibleName(message);
     message_->show();
 }
 
 void CBoardPanel::ClearResults() {
     message_->hide();
     message_->clear();
+    message_->setAccessibleName(QStringLiteral("母线提示"));
     results_->setRowCount(0);
 }
 

@@ -24,6 +24,7 @@ CGroupTableView::CGroupTableView(QWidget* parent) : QTableView(parent), message_
     horizontalHeader()->setHighlightSections(true);
 
     message_->setObjectName(QStringLiteral("id%1").arg(res::wnd129::kCellMessage));
+    // Named 单元格提示 while empty; a screen reader reads a message itself as the name.
     message_->setAccessibleName(QStringLiteral("单元格提示"));
     message_->setStyleSheet(
         QStringLiteral("QLabel { background: #FFFFE1; color: #800000; border: 1px solid #B0B0B0; "
@@ -116,9 +117,11 @@ void CGroupTableView::UpdateCellMessage() {
     if (text.isEmpty()) {
         message_->hide();
         message_->clear();
+        message_->setAccessibleName(QStringLiteral("单元格提示"));
         return;
     }
     message_->setText(text);
+    message_->setAccessibleName(text);
     message_->adjustSize();
     const QRect cell = visualRect(current).translated(viewport()->pos());
     QPoint at(cell.right() + 2, cell.top());

@@ -194,6 +194,7 @@ TEST_F(LoadScheduleWindow, ARefusedTextIsNamedBesideItsCellAndNeverReachesTheGro
     QLabel* label = ById<QLabel>(wnd_, zelk::res::wnd129::kCellMessage);
     EXPECT_TRUE(label->isVisible());
     EXPECT_EQ(label->text(), QString::fromUtf8(zelk::res::kUnitRange));
+    EXPECT_EQ(label->accessibleName(), label->text()) << "a screen reader reads the message";
     EXPECT_EQ(wnd_->statusBar()->currentMessage(), label->text());
     const QRect cell =
         Table()->visualRect(Table()->currentIndex()).translated(Table()->viewport()->pos());
@@ -475,6 +476,7 @@ TEST_F(LoadScheduleWindow, APanelSettingOutOfItsRangeIsNamedAndNothingIsShownFor
     TypeAndLeave(wnd_, ids::kTargetCosPhiEdit, QStringLiteral("abc"));
     QLabel* message = ById<QLabel>(wnd_, ids::kBoardMessage);
     EXPECT_EQ(message->text(), QStringLiteral("补偿后功率因数cosφ2：请键入一个数。"));
+    EXPECT_EQ(message->accessibleName(), message->text());
     EXPECT_EQ(ById<QTableWidget>(wnd_, ids::kBoardResults)->rowCount(), 0);
     TypeAndLeave(wnd_, ids::kTargetCosPhiEdit, QStringLiteral("1.5"));
     zelk::Board board;
