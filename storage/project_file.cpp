@@ -102,14 +102,23 @@ ProjectFile ReadProjectFile(const std::filesystem::path& file) {
         project.Fault = FaultOf(Kind::ReadFile, Shown(file) + "中没有配电箱。");
         return project;
     }
+    std::set<std::string> taken;  // names that a group of another board takes
     for (const std::string& key : tree->SubKeys) {
-        if (const BoardRead board = ReadBoard(*tree, key); board.Fault) {
+        const BoardRead board = ReadBoard(*tree, key);
+        if (board.Fault) {
             project.Fault = FaultFrom(Kind::ReadValue, board.Fault,
                                       Shown(file) + "无法读入：" + board.Fault.Message);
             return project;
         }
+        for (const EquipmentGroup& g : board.Board.Groups) {
+            if (!g.Source.empty() && g.Source != board.Board.Name)
+                taken.insert(g.Source);
+        }
         project.Boards.push_back(SetNameOfKey(key));
     }
+    const auto top = std::ranges::find_if(
+        project.Boards, [&taken](const std::string& name) { return !taken.contains(name); });
+    project.TopKey = tree->SubKeys[top == project.Boards.end() ? 0 : top - project.Boards.begin()];
     project.Tree = std::move(tree);
     return project;
 }
@@ -117,23 +126,7 @@ ProjectFile ReadProjectFile(const std::filesystem::path& file) {
 BoardsRead ReadProjectSchedule(const ProjectFile& project) {
     if (!project.Tree)
         return {};
-    std::vector<Board> boards;
-    for (const std::string& key : project.Tree->SubKeys)
-        boards.push_back(ReadBoard(*project.Tree, key).Board);
-    const auto taken = [&boards](const std::string& name) {
-        return std::ranges::any_of(boards, [&name](const Board& b) {
-            return b.Name != name &&
-                   std::ranges::any_of(
-                       b.Groups, [&name](const EquipmentGroup& g) { return g.Source == name; });
-        });
-    };
-    for (std::size_t i = 0; i < boards.size(); ++i) {
-        if (!taken(boards[i].Name))
-            return ReadBoards(*project.Tree, project.Tree->SubKeys[i]);
-    }
-    // Boards that all take each other round: the first stands at the top, and the schedule names
-    // the fault.
-    return ReadBoards(*project.Tree, project.Tree->SubKeys.front());
+    return ReadBoards(*project.Tree, project.TopKey);
 }
 
 ProjectAdded AddProjectBoards(const std::string& dataFile, const ProjectFile& project,

@@ -31,6 +31,9 @@ ParameterSetFault WriteProjectFile(const std::filesystem::path& file, const Load
 struct ProjectFile {
     std::shared_ptr<const COxlinDpData> Tree;  // the file's tree; null on a fault
     std::vector<std::string> Boards;           // the names of its boards (UTF-8), in key order
+    // The key of its top board: the first that no group of another board takes (the first key
+    // when they all take each other round).
+    std::string TopKey;
     ParameterSetFault Fault;  // ReadFile when the file is missing, no data file or damaged, or
                               // holds no board; else the fault of the first set that is no board
 };
