@@ -28,6 +28,7 @@
 #include "schedule/group_table_model.h"
 #include "schedule/group_totals_model.h"
 #include "schedule/load_schedule_wnd.h"
+#include "storage/oxlin_dp_data.h"
 #include "storage/parameter_set_commands.h"
 #include "storage/parameter_sets.h"
 #include "storage/project_file.h"
@@ -170,7 +171,8 @@ void CLoadScheduleWnd::ReadParametersCommand() {
     CReadParamDlg dialog(this);
     if (dialog.DoModal() != kIdOk || dialog.DataKey.empty())
         return;
-    const std::optional<BoardsRead> read = ReadBoardSets(this, dialog.DataKey);
+    COxlinDpData tree;
+    const std::optional<BoardsRead> read = ReadBoardSets(this, dialog.DataKey, tree);
     if (!read)
         return;
     const LoadSchedule& schedule = read->Schedule;
@@ -184,7 +186,8 @@ void CLoadScheduleWnd::ReadParametersCommand() {
             Warn(this, Text(notes));
         }
     } else {
-        if (!LoadParameterSet(OwnedForm(), dialog.DataKey))
+        // Read as the dialog reads it: its stored results stand until the next 计算.
+        if (!LoadParameterSetFrom(OwnedForm(), tree, dialog.DataKey))
             return;
         ResetBoards();
     }

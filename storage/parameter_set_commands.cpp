@@ -107,10 +107,17 @@ bool SaveParameterSet(LoadCalcForm& form, const std::string& key) {
 }
 
 bool LoadParameterSet(LoadCalcForm& form, const std::string& key) {
-    BusyCursor busy;
     COxlinDpData tree;
-    if (!ReadFileWithSet(form.Window(), key, tree, busy))
-        return false;
+    {
+        BusyCursor busy;
+        if (!ReadFileWithSet(form.Window(), key, tree, busy))
+            return false;
+    }
+    return LoadParameterSetFrom(form, tree, key);
+}
+
+bool LoadParameterSetFrom(LoadCalcForm& form, const COxlinDpData& tree, const std::string& key) {
+    BusyCursor busy;
     StoredSetRead read = ReadParameterSet(tree, key);
     if (read.Fault) {
         busy.Pause();
@@ -139,9 +146,9 @@ bool SaveBoardSets(QWidget* owner, const LoadSchedule& schedule, const std::stri
         [&](COxlinDpData& tree) { return StoreBoards(schedule, topName, tree); });
 }
 
-std::optional<BoardsRead> ReadBoardSets(QWidget* owner, const std::string& key) {
+std::optional<BoardsRead> ReadBoardSets(QWidget* owner, const std::string& key,
+                                        COxlinDpData& tree) {
     BusyCursor busy;
-    COxlinDpData tree;
     if (!ReadFileWithSet(owner, key, tree, busy))
         return std::nullopt;
     BoardsRead read = ReadBoards(tree, key);

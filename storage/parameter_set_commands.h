@@ -7,6 +7,7 @@
 
 #include "storage/board_sets.h"
 
+class COxlinDpData;
 class LoadCalcForm;
 class QWidget;
 
@@ -24,13 +25,15 @@ bool SaveParameterSet(LoadCalcForm& form, const std::string& key);
 // Replaces the calculation by the set stored under the key and shows its group 1; a set that
 // cannot be read is named in a message and the calculation stays as it was. True when loaded.
 bool LoadParameterSet(LoadCalcForm& form, const std::string& key);
+// The same from a tree of the data file read already.
+bool LoadParameterSetFrom(LoadCalcForm& form, const COxlinDpData& tree, const std::string& key);
 
 // Stores the board `topName` (UTF-8) of the schedule and every board under it, each as the set of
 // its name, asking once before sets of those names are written over; a failure is shown and leaves
 // the file as it was. True when the boards were written.
 bool SaveBoardSets(QWidget* owner, const LoadSchedule& schedule, const std::string& topName);
-// The board stored under the key (GBK) with the boards under it; a set that cannot be read is
-// named in a message, and nothing is handed back.
-std::optional<BoardsRead> ReadBoardSets(QWidget* owner, const std::string& key);
+// The board stored under the key (GBK) with the boards under it, the data file read into `tree`;
+// a set that cannot be read is named in a message, and nothing is handed back.
+std::optional<BoardsRead> ReadBoardSets(QWidget* owner, const std::string& key, COxlinDpData& tree);
 
 }  // namespace zelk
